@@ -1,0 +1,5 @@
+#include "app/GameVersion.h"
+
+namespace app {
+const char* gameVersion() { return TANK_VERSION; }
+} // namespace app

@@ -1,0 +1,81 @@
+#include "app/DemoSpinner.h"
+#include "app/GameVersion.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/resources/Resources.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    long frames = 600;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string resources = TANK_RESOURCE_DIR;
+    std::string scene;
+};
+
+std::vector<std::string> readBuildList(platform::World& world) {
+    std::vector<std::string> scenes;
+    const auto text = world.resources().readText("Scenes/BuildList", {".json"});
+    if (!text) return scenes;
+    const auto j = nlohmann::json::parse(*text, nullptr, false, true);
+    if (!j.is_array()) {
+        platform::Log::error("Scenes/BuildList: expected an array of scene names");
+        return scenes;
+    }
+    for (const auto& s : j)
+        if (s.is_string()) scenes.push_back(s.get<std::string>());
+    return scenes;
+}
+
+int runHeadless(const Options& opt) {
+    platform::World world;
+    world.setBuildList(readBuildList(world));
+    const std::string scene = !opt.scene.empty()                ? opt.scene
+                              : world.buildList().size() > 1 ? world.buildList()[1]
+                                                              : std::string("Demo");
+    world.loadScene(scene);
+    constexpr float kFrame = 1.0f / 60.0f;
+    // The first frame performs the load; the rest run the scene.
+    for (long i = 0; i <= opt.frames; ++i) world.step(i == 0 ? 0.0f : kFrame);
+
+    long spinnerFrames = 0;
+    for (const auto* s : world.findComponents<app::DemoSpinner>(true)) spinnerFrames += s->frames;
+    nlohmann::json summary = {{"mode", "headless"},
+                              {"scene", world.sceneName()},
+                              {"frames", world.time().frameCount},
+                              {"game_time", world.time().time},
+                              {"entities", world.entityCount()},
+                              {"spinner_frames", spinnerFrames}};
+    std::cout << summary.dump() << std::endl;
+    return world.sceneName() == scene ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Tank game: a single-player 3D tank shooter"};
+    Options opt;
+    cli.set_version_flag("--version", std::string("tankgame ") + app::gameVersion());
+    cli.add_flag("--headless", opt.headless, "Run without a window at a fixed frame time");
+    cli.add_option("--frames", opt.frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
+    cli.add_option("--data-dir", opt.dataDir, "Directory of the saved game store");
+    cli.add_option("--resources", opt.resources, "Resource root directory");
+    cli.add_option("--scene", opt.scene, "Scene to start in");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (opt.seed) platform::Random::seed(*opt.seed);
+    platform::Resources::setDefaultRoot(opt.resources);
+    // Until the desktop front end exists, every run is headless.
+    return runHeadless(opt);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/core/MessageArg.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+#include <functional>
+#include <string_view>
+
+namespace platform {
+
+class Entity;
+class Transform;
+class World;
+class Collider;
+
+// Declares the registered type name of a component class; pair it with TANK_REGISTER_COMPONENT
+// in the .cpp so templates can create it by name.
+#define TANK_COMPONENT(Type)                                                                       \
+public:                                                                                            \
+    static constexpr std::string_view kTypeName = #Type;                                          \
+    std::string_view typeName() const override { return kTypeName; }
+
+// Behaviour attached to an entity. The engine calls the hooks in this order: awake (when the
+// entity first goes live and active), onEnable, start (before the first step), then every
+// frame fixedUpdate / update / lateUpdate, and onDisable, onDestroy at the end.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    // The registered name. Configurable fields are declared once per class in a member
+    // template `template <class V> void describe(V& v) { v("speed", speed); }`, which serves
+    // loading, cloning and snapshots (see Reflect.h and TANK_REGISTER_COMPONENT).
+    virtual std::string_view typeName() const = 0;
+
+    Entity& entity() const { return *entity_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* getComponent() const;
+
+    // Named messages: return true when the name was handled.
+    virtual bool onMessage(std::string_view name, const MessageArg& arg);
+
+    // Calls scheduled by name on the game clock. They survive deactivation of the entity and
+    // die with its destruction. Without a function, the call sends the name to onMessage.
+    void invoke(std::string_view name, float delay, std::function<void()> fn = {});
+    void invokeRepeating(std::string_view name, float delay, float rate,
+                         std::function<void()> fn = {});
+    void cancelInvoke(std::string_view name);
+    void cancelInvoke();
+    bool isInvoking(std::string_view name) const;
+    bool isInvoking() const;
+
+    // Routines owned by this component; they stop when the entity is deactivated or destroyed.
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+
+private:
+    friend class Entity;
+    friend class World;
+
+    Entity* entity_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool running_ = false; // between onEnable and onDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,82 @@
+#include "platform/core/Object.h"
+
+#include <cassert>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+    bool retired = false;
+};
+
+struct Table {
+    std::vector<Slot> slots{Slot{}}; // slot 0 stands for null
+    std::vector<std::uint32_t> free;
+    std::uint32_t live = 0;
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+} // namespace
+
+ObjectId ObjectTable::acquire(Object* object) {
+    Table& t = table();
+    std::uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.emplace_back();
+    }
+    Slot& slot = t.slots[index];
+    slot.object = object;
+    slot.retired = false;
+    ++t.live;
+    return {index, slot.generation};
+}
+
+void ObjectTable::retire(ObjectId id) {
+    Slot& slot = table().slots[id.index];
+    if (slot.retired) return;
+    slot.retired = true;
+    ++slot.generation;
+}
+
+void ObjectTable::release(ObjectId id) {
+    Table& t = table();
+    Slot& slot = t.slots[id.index];
+    if (!slot.retired) ++slot.generation;
+    slot.object = nullptr;
+    slot.retired = false;
+    // A generation that wraps would revive old ids; retire the slot instead of reusing it.
+    if (slot.generation < 0xFFFFFFF0u) t.free.push_back(id.index);
+    --t.live;
+}
+
+Object* ObjectTable::resolve(ObjectId id) {
+    const Table& t = table();
+    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
+    const Slot& slot = t.slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+std::uint32_t ObjectTable::liveCount() { return table().live; }
+
+Object::Object() : id_(ObjectTable::acquire(this)) {}
+
+Object::~Object() { ObjectTable::release(id_); }
+
+void Object::retire() {
+    if (destroying_) return;
+    destroying_ = true;
+    ObjectTable::retire(id_);
+}
+
+} // namespace platform

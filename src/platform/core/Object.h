@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Slot and generation of a live engine object. Index 0 is never used, so a zeroed id is null.
+struct ObjectId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    friend bool operator==(const ObjectId&, const ObjectId&) = default;
+};
+
+// Base of entities and components: anything a safe reference can point at.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId id() const { return id_; }
+    // True from the moment destruction was asked for; the memory lives until the frame ends.
+    bool isDestroying() const { return destroying_; }
+
+protected:
+    // Empties every reference to this object at once; the owner frees it later.
+    void retire();
+
+private:
+    ObjectId id_;
+    bool destroying_ = false;
+};
+
+// Maps ids to objects. Generations grow when an object retires, so stale ids resolve to null.
+class ObjectTable {
+public:
+    static Object* resolve(ObjectId id);
+    static std::uint32_t liveCount();
+
+private:
+    friend class Object;
+    static ObjectId acquire(Object* object);
+    static void retire(ObjectId id);
+    static void release(ObjectId id);
+};
+
+} // namespace platform

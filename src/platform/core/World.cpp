@@ -1,0 +1,588 @@
+#include "platform/core/World.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace platform {
+
+World* World::current_ = nullptr;
+
+World::World()
+    : resources_(std::make_unique<Resources>()),
+      templates_(std::make_unique<TemplateLibrary>(*this)) {
+    current_ = this;
+}
+
+World::~World() {
+    current_ = this;
+    for (RoutineEntry& r : routines_) destroyRoutine(r);
+    routines_.clear();
+    scheduled_.clear();
+    sceneListeners_.clear();
+    for (Entity* root : std::vector<Entity*>(roots_)) destroy(*root);
+    flushDestroyed();
+    owned_.clear(); // prototypes
+    serviceOrder_.clear();
+    services_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------- frame
+
+void World::step(float realDelta) {
+    current_ = this;
+    if (realDelta < 0.0f) realDelta = 0.0f;
+    time_.realFrameDelta = realDelta;
+    time_.realTime += realDelta;
+    time_.frameDelta = realDelta * time_.timeScale;
+    time_.time += time_.frameDelta;
+    ++time_.frameCount;
+
+    deliverPosted();
+    for (System* s : serviceOrder_) s->onFrameStart(*this);
+    startPending();
+    runFixedSteps();
+    startPending();
+
+    // Components added during the step start next frame.
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->running_ && c->started_ && !c->isDestroying()) c->update();
+    }
+    runRoutines();
+    runScheduled();
+    const std::size_t m = components_.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        Component* c = components_[i];
+        if (c->running_ && c->started_ && !c->isDestroying()) c->lateUpdate();
+    }
+    for (System* s : serviceOrder_) s->onLateFrame(*this);
+
+    for (auto& [ref, due] : delayedDestroy_) {
+        if (Entity* e = ref.get(); e && time_.time >= due) destroy(*e);
+    }
+    std::erase_if(delayedDestroy_, [](const auto& d) { return !d.first; });
+    flushDestroyed();
+    for (System* s : serviceOrder_) s->onFrameEnd(*this);
+    if (!pendingScene_.empty()) performSceneLoad();
+}
+
+void World::deliverPosted() {
+    {
+        std::lock_guard lock(postedMutex_);
+        postedSwap_.swap(posted_);
+    }
+    for (auto& work : postedSwap_) work();
+    postedSwap_.clear();
+}
+
+void World::post(std::function<void()> work) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(work));
+}
+
+void World::startPending() {
+    // Starts may create objects; those are started in this same pass.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        c->startQueued_ = false;
+        if (c->isDestroying() || c->started_ || !c->running_) continue;
+        c->started_ = true;
+        c->start();
+    }
+    startQueue_.clear();
+}
+
+void World::runFixedSteps() {
+    physicsAccumulator_ += time_.frameDelta;
+    const double step = time_.fixedDeltaTime;
+    int steps = 0;
+    // A small tolerance keeps 0.1 s from turning into four steps through rounding.
+    while (physicsAccumulator_ + 1e-7 >= step) {
+        if (steps == time_.maxStepsPerFrame) {
+            physicsAccumulator_ = 0.0;
+            break;
+        }
+        physicsAccumulator_ -= step;
+        ++steps;
+        time_.inFixedStep = true;
+        const std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c->running_ && c->started_ && !c->isDestroying()) c->fixedUpdate();
+        }
+        for (System* s : serviceOrder_) s->onFixedStep(*this, time_.fixedDeltaTime);
+        time_.inFixedStep = false;
+    }
+    if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
+}
+
+// ------------------------------------------------------------------------------- entities
+
+Entity& World::adopt(std::unique_ptr<Entity> entity, Entity* parent) {
+    Entity& e = *entity;
+    e.ownedIndex_ = owned_.size();
+    owned_.push_back(std::move(entity));
+    if (parent) {
+        e.parent_ = parent;
+        parent->children_.push_back(&e);
+    }
+    return e;
+}
+
+Entity& World::createEntity(std::string name, Entity* parent) {
+    assert((!parent || !parent->prototype_) && "a live entity cannot be a child of a prototype");
+    Entity& e = adopt(std::make_unique<Entity>(*this, std::move(name)), parent);
+    goLive(e);
+    return e;
+}
+
+Entity& World::createPrototype(std::string name, Entity* parent) {
+    Entity& e = adopt(std::make_unique<Entity>(*this, std::move(name)), parent);
+    e.prototype_ = true;
+    return e;
+}
+
+Entity& World::clonePrototype(const Entity& original, Entity* parent) {
+    return cloneTree(original, parent, true);
+}
+
+Entity& World::cloneTree(const Entity& src, Entity* parent, bool prototype) {
+    RemapTable remap;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    // Depth-first copy of the nodes; fields are copied once every copy exists.
+    auto cloneNode = [&](auto& self, const Entity& from, Entity* to) -> Entity& {
+        Entity& e = adopt(std::make_unique<Entity>(*this, from.name_), to);
+        e.prototype_ = prototype;
+        e.tag_ = from.tag_;
+        e.layer_ = from.layer_;
+        e.activeSelf_ = from.activeSelf_;
+        e.transform_.setLocalPosition(from.transform_.localPosition());
+        e.transform_.setLocalRotation(from.transform_.localRotation());
+        e.transform_.setLocalScale(from.transform_.localScale());
+        remap.emplace(&from, &e);
+        for (const auto& c : from.components_) {
+            if (c->isDestroying()) continue;
+            std::unique_ptr<Component> copy = ComponentRegistry::create(c->typeName());
+            assert(copy && "cloning a component whose type is not registered");
+            if (!copy) {
+                Log::error("entity '{}': component '{}' is not registered and was not cloned",
+                           from.path(), c->typeName());
+                continue;
+            }
+            copy->entity_ = &e;
+            copy->enabled_ = c->enabled_;
+            remap.emplace(c.get(), copy.get());
+            pairs.emplace_back(c.get(), copy.get());
+            e.components_.push_back(std::move(copy));
+        }
+        for (const Entity* child : from.children_)
+            if (!child->isDestroying()) self(self, *child, &e);
+        return e;
+    };
+    Entity& root = cloneNode(cloneNode, src, parent);
+    for (auto [from, to] : pairs) {
+        if (const ComponentType* t = ComponentRegistry::find(from->typeName()))
+            t->copy(*from, *to, remap);
+    }
+    return root;
+}
+
+void World::goLive(Entity& root) {
+    auto mark = [&](auto& self, Entity& e) -> void {
+        e.live_ = true;
+        e.prototype_ = false;
+        entities_.push_back(&e);
+        for (auto& c : e.components_) components_.push_back(c.get());
+        for (Entity* child : e.children_) self(self, *child);
+    };
+    mark(mark, root);
+    if (!root.parent_) roots_.push_back(&root);
+    root.refreshActive(root.parent_ ? root.parent_->activeInHierarchy_ : true);
+}
+
+Entity& World::instantiate(const Entity& original, Entity* parent) {
+    assert((!parent || !parent->prototype_) && "a live entity cannot be a child of a prototype");
+    Entity& e = cloneTree(original, parent, false);
+    goLive(e);
+    return e;
+}
+
+Entity& World::instantiate(const Entity& original, const glm::vec3& position,
+                           const glm::quat& rotation, Entity* parent) {
+    Entity& e = cloneTree(original, parent, false);
+    e.transform_.setPosition(position);
+    e.transform_.setRotation(rotation);
+    goLive(e);
+    return e;
+}
+
+Entity* World::instantiate(std::string_view templatePath, Entity* parent) {
+    const Entity* proto = templates_->get(templatePath);
+    return proto ? &instantiate(*proto, parent) : nullptr;
+}
+
+void World::componentAttached(Component& c) {
+    components_.push_back(&c);
+    if (c.entity_->activeInHierarchy_) enableComponent(c);
+}
+
+void World::enableComponent(Component& c) {
+    if (c.isDestroying()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.isDestroying() || c.running_ || !c.enabled_ || !c.entity_->activeInHierarchy_) return;
+    c.running_ = true;
+    c.onEnable();
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+void World::disableComponent(Component& c) {
+    if (!c.running_) return;
+    c.running_ = false;
+    c.onDisable();
+}
+
+// ---------------------------------------------------------------------------- destruction
+
+void World::destroy(Entity& e) {
+    if (e.isDestroying()) return;
+    if (e.prototype_) {
+        Log::error("entity '{}' is a template prototype and cannot be destroyed", e.path());
+        return;
+    }
+    e.markDestroying();
+    destroyQueue_.push_back(&e);
+}
+
+void World::destroy(Component& c) {
+    if (c.isDestroying()) return;
+    if (c.entity_->prototype_) return;
+    c.retire();
+    destroyQueue_.push_back(&c);
+}
+
+void World::destroy(Entity& e, float delay) {
+    if (delay <= 0.0f) {
+        destroy(e);
+        return;
+    }
+    delayedDestroy_.emplace_back(Ref<Entity>(e), time_.time + delay);
+}
+
+void World::teardown(Component& c) {
+    stopAllRoutines(c);
+    if (c.running_) {
+        c.running_ = false;
+        c.onDisable();
+    }
+    if (c.awoken_) {
+        c.awoken_ = false;
+        c.onDestroy();
+    }
+}
+
+void World::teardown(Entity& e) {
+    for (std::size_t i = 0; i < e.components_.size(); ++i) teardown(*e.components_[i]);
+    for (std::size_t i = 0; i < e.children_.size(); ++i) teardown(*e.children_[i]);
+    e.activeInHierarchy_ = false;
+}
+
+void World::free(Entity& e) {
+    for (Entity* child : e.children_) free(*child);
+    e.children_.clear();
+    const std::size_t index = e.ownedIndex_;
+    if (index + 1 != owned_.size()) {
+        owned_[index] = std::move(owned_.back());
+        owned_[index]->ownedIndex_ = index;
+    }
+    owned_.pop_back();
+}
+
+void World::flushDestroyed() {
+    if (destroyQueue_.empty()) return;
+    // Callbacks first, while everything is still in memory; they may destroy more.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* o = destroyQueue_[i];
+        if (auto* e = dynamic_cast<Entity*>(o)) teardown(*e);
+        else if (auto* c = dynamic_cast<Component*>(o)) teardown(*c);
+    }
+    auto dying = [](const auto* o) { return o->isDestroying(); };
+    std::erase_if(entities_, dying);
+    std::erase_if(roots_, dying);
+    std::erase_if(components_, dying);
+    std::erase_if(startQueue_, dying);
+    std::vector<Object*> queue;
+    queue.swap(destroyQueue_);
+    for (Object* o : queue) {
+        auto* c = dynamic_cast<Component*>(o);
+        if (!c || c->entity_->isDestroying()) continue;
+        auto& list = c->entity_->components_;
+        std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+    }
+    for (Object* o : queue) {
+        auto* e = dynamic_cast<Entity*>(o);
+        if (!e) continue;
+        if (e->parent_ && !e->parent_->isDestroying()) {
+            auto& sib = e->parent_->children_;
+            std::erase(sib, e);
+            free(*e);
+        } else if (!e->parent_) {
+            free(*e);
+        }
+        // A child whose parent also dies is freed with the parent.
+    }
+    queue.clear();
+    if (destroyQueue_.capacity() < queue.capacity()) destroyQueue_.swap(queue);
+}
+
+// --------------------------------------------------------------------------------- finds
+
+Entity* World::findWithTag(std::string_view tag) const {
+    for (Entity* e : entities_)
+        if (!e->isDestroying() && e->activeInHierarchy_ && e->tag_ == tag) return e;
+    return nullptr;
+}
+
+std::vector<Entity*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<Entity*> out;
+    for (Entity* e : entities_)
+        if (!e->isDestroying() && e->activeInHierarchy_ && e->tag_ == tag) out.push_back(e);
+    return out;
+}
+
+Entity* World::findByName(std::string_view name, bool includeInactive) const {
+    for (Entity* e : entities_)
+        if (!e->isDestroying() && (includeInactive || e->activeInHierarchy_) && e->name_ == name)
+            return e;
+    return nullptr;
+}
+
+// -------------------------------------------------------------------------------- scenes
+
+void World::loadScene(std::string_view name) { pendingScene_ = std::string(name); }
+
+void World::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::error("scene build position {} is outside the build list ({} scenes)", buildIndex,
+                   buildList_.size());
+        return;
+    }
+    loadScene(buildList_[static_cast<std::size_t>(buildIndex)]);
+}
+
+int World::sceneBuildIndex() const {
+    auto it = std::find(buildList_.begin(), buildList_.end(), sceneName_);
+    return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+}
+
+void World::onSceneLoaded(const RefBase& owner, std::function<void(const std::string&)> fn) {
+    sceneListeners_.push_back({owner, owner.id().index != 0, std::move(fn)});
+}
+
+void World::performSceneLoad() {
+    const std::string name = std::exchange(pendingScene_, {});
+    const std::vector<Entity*>* prototypes = templates_->scene(name);
+    if (!prototypes) {
+        Log::error("scene '{}' could not be loaded; staying in '{}'", name, sceneName_);
+        return;
+    }
+    for (Entity* root : std::vector<Entity*>(roots_))
+        if (!root->survives_) destroy(*root);
+    flushDestroyed();
+    sceneName_ = name;
+    for (const Entity* proto : *prototypes) instantiate(*proto);
+    std::erase_if(sceneListeners_, [](const SceneListener& l) { return l.hasOwner && !l.owner; });
+    const std::size_t n = sceneListeners_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (sceneListeners_[i].hasOwner && !sceneListeners_[i].owner) continue;
+        auto fn = sceneListeners_[i].fn; // a listener may subscribe more
+        fn(sceneName_);
+    }
+}
+
+// ------------------------------------------------------------------------ scheduled calls
+
+void World::schedule(Component& owner, std::string_view name, double delay, double rate,
+                     std::function<void()> fn) {
+    if (rate < 0.0) Log::warn("'{}' repeats with a rate of zero or less; it runs once", name);
+    Scheduled s;
+    s.owner = Ref<Component>(owner);
+    s.name = std::string(name);
+    s.due = time_.time + std::max(0.0, delay);
+    s.rate = std::max(0.0, rate);
+    s.fn = std::move(fn);
+    scheduled_.push_back(std::move(s));
+}
+
+void World::cancelScheduled(const Component& owner, std::string_view name) {
+    for (Scheduled& s : scheduled_)
+        if (s.owner.id() == owner.id() && s.name == name) s.dead = true;
+}
+
+void World::cancelAllScheduled(const Component& owner) {
+    for (Scheduled& s : scheduled_)
+        if (s.owner.id() == owner.id()) s.dead = true;
+}
+
+bool World::isScheduled(const Component& owner, std::string_view name) const {
+    for (const Scheduled& s : scheduled_)
+        if (!s.dead && s.owner.id() == owner.id() && s.name == name) return true;
+    return false;
+}
+
+bool World::hasScheduled(const Component& owner) const {
+    for (const Scheduled& s : scheduled_)
+        if (!s.dead && s.owner.id() == owner.id()) return true;
+    return false;
+}
+
+void World::runScheduled() {
+    const std::size_t n = scheduled_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Scheduled& s = scheduled_[i];
+        // Catch-up is bounded so a tiny rate cannot stall a frame.
+        for (int runs = 0; runs < 16 && !s.dead && time_.time >= s.due; ++runs) {
+            Component* owner = s.owner.get();
+            if (!owner) {
+                s.dead = true;
+                break;
+            }
+            if (s.rate > 0.0) s.due += s.rate;
+            else s.dead = true;
+            if (s.fn) s.fn();
+            else owner->onMessage(s.name, {});
+        }
+        if (!s.dead && !s.owner) s.dead = true;
+    }
+    while (!scheduled_.empty() && scheduled_.front().dead) scheduled_.pop_front();
+    if (scheduled_.size() > 64) std::erase_if(scheduled_, [](const Scheduled& s) { return s.dead; });
+}
+
+// ------------------------------------------------------------------------------ routines
+
+RoutineId World::startRoutine(Component& owner, Routine routine) {
+    if (!routine) return 0;
+    if (!owner.entity_->activeInHierarchy_ || owner.isDestroying()) {
+        Log::warn("entity '{}': a routine cannot start while the entity is inactive",
+                  owner.entity_->path());
+        return 0;
+    }
+    RoutineEntry entry;
+    entry.owner = Ref<Component>(owner);
+    entry.id = nextRoutineId_++;
+    if (nextRoutineId_ == 0) nextRoutineId_ = 1;
+    entry.root = entry.current = routine.release();
+    routines_.push_back(std::move(entry));
+    const RoutineId id = routines_.back().id;
+    resumeRoutine(routines_.size() - 1);
+    return id;
+}
+
+void World::resumeRoutine(std::size_t index) {
+    for (;;) {
+        Routine::Handle h = routines_[index].current;
+        routines_[index].running = true;
+        routines_[index].lastFrame = time_.frameCount;
+        h.resume();
+        RoutineEntry& e = routines_[index]; // the vector may have grown
+        e.running = false;
+        if (e.dead) {
+            destroyRoutine(e);
+            return;
+        }
+        auto& promise = h.promise();
+        if (h.done()) {
+            Routine::Handle parent = promise.parent;
+            h.destroy();
+            if (!parent) {
+                e.root = e.current = {};
+                e.dead = true;
+                return;
+            }
+            parent.promise().child = {};
+            e.current = parent;
+            continue;
+        }
+        if (promise.wait.kind == RoutineWait::Kind::Child) {
+            e.current = promise.child;
+            continue;
+        }
+        return;
+    }
+}
+
+void World::destroyRoutine(RoutineEntry& e) {
+    e.dead = true;
+    if (e.running) return; // finished once it suspends
+    Routine::Handle h = e.current;
+    while (h) {
+        Routine::Handle parent = h.promise().parent;
+        h.destroy();
+        h = parent;
+    }
+    e.root = e.current = {};
+}
+
+void World::stopRoutine(const Component& owner, RoutineId id) {
+    for (RoutineEntry& e : routines_)
+        if (e.id == id && e.owner.id() == owner.id() && !e.dead) destroyRoutine(e);
+}
+
+void World::stopAllRoutines(const Component& owner) {
+    for (RoutineEntry& e : routines_)
+        if (!e.dead && e.owner.id() == owner.id()) destroyRoutine(e);
+}
+
+std::size_t World::routineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const auto& e) { return !e.dead; }));
+}
+
+void World::runRoutines() {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = routines_[i];
+        if (e.dead) continue;
+        if (!e.owner) {
+            destroyRoutine(e);
+            continue;
+        }
+        if (e.lastFrame == time_.frameCount) continue;
+        RoutineWait& w = e.current.promise().wait;
+        bool ready = false;
+        switch (w.kind) {
+        case RoutineWait::Kind::GameSeconds: ready = time_.time >= w.until; break;
+        case RoutineWait::Kind::RealSeconds: ready = time_.realTime >= w.until; break;
+        case RoutineWait::Kind::Frame: ready = time_.frameCount > w.frame; break;
+        case RoutineWait::Kind::Until: ready = !w.condition || w.condition(); break;
+        case RoutineWait::Kind::None: ready = true; break;
+        case RoutineWait::Kind::Child: ready = false; break;
+        }
+        if (ready) resumeRoutine(i);
+    }
+    std::erase_if(routines_, [](const RoutineEntry& e) { return e.dead && !e.running; });
+}
+
+// ------------------------------------------------------------------------------ services
+
+std::vector<System*> World::sortedServices() const {
+    std::vector<System*> out;
+    for (const auto& [type, s] : services_) out.push_back(s.get());
+    std::stable_sort(out.begin(), out.end(),
+                     [](const System* a, const System* b) { return a->order() < b->order(); });
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/resources/Resources.h"
+
+#include "platform/log/Log.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+std::filesystem::path& defaultRootStorage() {
+    static std::filesystem::path root = "resources";
+    return root;
+}
+
+} // namespace
+
+Resources::Resources() : root_(defaultRootStorage()) {}
+
+void Resources::setDefaultRoot(std::filesystem::path root) {
+    defaultRootStorage() = std::move(root);
+}
+
+const std::filesystem::path& Resources::defaultRoot() { return defaultRootStorage(); }
+
+bool Resources::isSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path>
+Resources::find(std::string_view path, std::initializer_list<std::string_view> extensions,
+                bool logMissing) const {
+    if (!isSafePath(path)) {
+        Log::error("resource path refused: '{}'", path);
+        return std::nullopt;
+    }
+    const std::filesystem::path base = root_ / std::string(path);
+    std::error_code ec;
+    for (std::string_view ext : extensions) {
+        if (path.size() >= ext.size() && path.substr(path.size() - ext.size()) == ext &&
+            std::filesystem::is_regular_file(base, ec))
+            return base;
+    }
+    for (std::string_view ext : extensions) {
+        std::filesystem::path candidate = base;
+        candidate += std::string(ext);
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    if (logMissing) Log::error("resource not found: '{}' under '{}'", path, root_.string());
+    return std::nullopt;
+}
+
+std::optional<std::string>
+Resources::readText(std::string_view path, std::initializer_list<std::string_view> extensions) const {
+    const auto file = find(path, extensions);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        Log::error("resource unreadable: '{}'", file->string());
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+} // namespace platform
