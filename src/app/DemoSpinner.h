@@ -10,7 +10,8 @@ namespace app {
 class DemoSpinner : public platform::Component {
     TANK_COMPONENT(DemoSpinner)
 public:
-    template <class V> void describe(V& v) {
+    template <class V>
+    void describe(V& v) {
         v("degreesPerSecond", degreesPerSecond);
         v("axis", axis);
     }

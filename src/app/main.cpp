@@ -2,6 +2,7 @@
 #include "app/GameVersion.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 
@@ -40,9 +41,9 @@ std::vector<std::string> readBuildList(platform::World& world) {
 int runHeadless(const Options& opt) {
     platform::World world;
     world.setBuildList(readBuildList(world));
-    const std::string scene = !opt.scene.empty()                ? opt.scene
+    const std::string scene = !opt.scene.empty()             ? opt.scene
                               : world.buildList().size() > 1 ? world.buildList()[1]
-                                                              : std::string("Demo");
+                                                             : std::string("Demo");
     world.loadScene(scene);
     constexpr float kFrame = 1.0f / 60.0f;
     // The first frame performs the load; the rest run the scene.
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
 
     if (opt.seed) platform::Random::seed(*opt.seed);
     platform::Resources::setDefaultRoot(opt.resources);
+    platform::PrefsStore::useDirectory(
+        opt.dataDir.empty() ? platform::PrefsStore::defaultDirectory("tankgame") : opt.dataDir);
     // Until the desktop front end exists, every run is headless.
     return runHeadless(opt);
 }

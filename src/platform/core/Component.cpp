@@ -14,13 +14,13 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!entity_ || !entity_->live_ || isDestroying()) return;
-    if (enabled && entity_->activeInHierarchy()) world().enableComponent(*this);
-    else if (!enabled && running_) world().disableComponent(*this);
+    if (enabled && entity_->activeInHierarchy())
+        world().enableComponent(*this);
+    else if (!enabled && running_)
+        world().disableComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return running_ && !isDestroying();
-}
+bool Component::isActiveAndEnabled() const { return running_ && !isDestroying(); }
 
 bool Component::onMessage(std::string_view, const MessageArg&) { return false; }
 
@@ -35,9 +35,7 @@ void Component::invokeRepeating(std::string_view name, float delay, float rate,
 
 void Component::cancelInvoke(std::string_view name) { world().cancelScheduled(*this, name); }
 void Component::cancelInvoke() { world().cancelAllScheduled(*this); }
-bool Component::isInvoking(std::string_view name) const {
-    return world().isScheduled(*this, name);
-}
+bool Component::isInvoking(std::string_view name) const { return world().isScheduled(*this, name); }
 bool Component::isInvoking() const { return world().hasScheduled(*this); }
 
 RoutineId Component::startRoutine(Routine routine) {

@@ -19,7 +19,7 @@ class Collider;
 // in the .cpp so templates can create it by name.
 #define TANK_COMPONENT(Type)                                                                       \
 public:                                                                                            \
-    static constexpr std::string_view kTypeName = #Type;                                          \
+    static constexpr std::string_view kTypeName = #Type;                                           \
     std::string_view typeName() const override { return kTypeName; }
 
 // Behaviour attached to an entity. The engine calls the hooks in this order: awake (when the
@@ -43,7 +43,8 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    template <class T> T* getComponent() const;
+    template <class T>
+    T* getComponent() const;
 
     // Named messages: return true when the name was handled.
     virtual bool onMessage(std::string_view name, const MessageArg& arg);

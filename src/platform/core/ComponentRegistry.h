@@ -27,7 +27,8 @@ public:
     static nlohmann::json write(const Component& c);
 };
 
-template <class T> ComponentType makeComponentType() {
+template <class T>
+ComponentType makeComponentType() {
     ComponentType t;
     t.name = T::kTypeName;
     t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
@@ -62,7 +63,7 @@ template <class T> ComponentType makeComponentType() {
 // Registers a component class (declared with TANK_COMPONENT) under its type name.
 #define TANK_REGISTER_COMPONENT(Type)                                                              \
     namespace {                                                                                    \
-    [[maybe_unused]] const bool TANK_CONCAT(tankRegistered_, __LINE__) =                          \
+    [[maybe_unused]] const bool TANK_CONCAT(tankRegistered_, __LINE__) =                           \
         ::platform::ComponentRegistry::add(::platform::makeComponentType<Type>());                 \
     }
 

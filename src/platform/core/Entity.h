@@ -63,15 +63,20 @@ public:
     // Path from the root of this entity's tree, e.g. "Canvas/MainPanel/Form".
     std::string path() const;
 
-    template <class T, class... Args> T& addComponent(Args&&... args);
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
     // By registered type name; null (with a log line) when the name is unknown.
     Component* addComponent(std::string_view typeName);
-    template <class T> T* getComponent() const;
-    template <class T> std::vector<T*> getComponents() const;
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T> void getComponentsInChildren(std::vector<T*>& out,
-                                                    bool includeInactive = false) const;
-    template <class T> T* getComponentInParent() const;
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
     Component* getComponent(std::string_view typeName) const;
     std::size_t componentCount() const { return components_.size(); }
     Component* component(std::size_t i) const { return components_[i].get(); }
@@ -107,19 +112,22 @@ private:
     Transform transform_{*this};
 };
 
-template <class T, class... Args> T& Entity::addComponent(Args&&... args) {
+template <class T, class... Args>
+T& Entity::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
-template <class T> T* Entity::getComponent() const {
+template <class T>
+T* Entity::getComponent() const {
     for (const auto& c : components_)
         if (!c->isDestroying())
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
-template <class T> std::vector<T*> Entity::getComponents() const {
+template <class T>
+std::vector<T*> Entity::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->isDestroying())
@@ -127,7 +135,8 @@ template <class T> std::vector<T*> Entity::getComponents() const {
     return out;
 }
 
-template <class T> T* Entity::getComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Entity::getComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && !prototype_) return nullptr;
     if (T* t = getComponent<T>()) return t;
     for (Entity* c : children_)
@@ -146,12 +155,16 @@ void Entity::getComponentsInChildren(std::vector<T*>& out, bool includeInactive)
         if (!c->isDestroying()) c->getComponentsInChildren<T>(out, includeInactive);
 }
 
-template <class T> T* Entity::getComponentInParent() const {
+template <class T>
+T* Entity::getComponentInParent() const {
     for (const Entity* e = this; e; e = e->parent_)
         if (T* t = e->getComponent<T>()) return t;
     return nullptr;
 }
 
-template <class T> T* Component::getComponent() const { return entity_->getComponent<T>(); }
+template <class T>
+T* Component::getComponent() const {
+    return entity_->getComponent<T>();
+}
 
 } // namespace platform

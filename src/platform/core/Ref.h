@@ -30,8 +30,7 @@ public:
     Ref(T* target) : RefBase(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : RefBase(other.id()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : RefBase(other.id()) {}
 
     // Null when the target is gone. Valid only for the current frame: do not store the pointer.
     T* get() const { return static_cast<T*>(object()); }
@@ -39,7 +38,10 @@ public:
     T& operator*() const { return *get(); }
 
     // A reference to the same object as a related type, empty when the object is not a U.
-    template <class U> Ref<U> as() const { return Ref<U>(dynamic_cast<U*>(get())); }
+    template <class U>
+    Ref<U> as() const {
+        return Ref<U>(dynamic_cast<U*>(get()));
+    }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }

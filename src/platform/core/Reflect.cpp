@@ -25,12 +25,13 @@ Object* resolveReference(ReadContext& ctx, std::string_view field, const nlohman
     std::string_view componentName;
     if (rest.front() == '@') {
         const std::size_t hash = rest.find('#');
-        const std::string_view path = rest.substr(1, hash == std::string_view::npos ? rest.npos
-                                                                                    : hash - 1);
+        const std::string_view path =
+            rest.substr(1, hash == std::string_view::npos ? rest.npos : hash - 1);
         if (hash != std::string_view::npos) componentName = rest.substr(hash + 1);
         target = ctx.loadTemplate ? ctx.loadTemplate(ctx.user, path) : nullptr;
         if (!target) {
-            reportFieldError(ctx, field, "template '" + std::string(path) + "' could not be loaded");
+            reportFieldError(ctx, field,
+                             "template '" + std::string(path) + "' could not be loaded");
             return nullptr;
         }
     } else {
@@ -88,7 +89,8 @@ glm::quat quatFromJson(const nlohmann::json& j, bool& ok) {
     for (const auto& v : j)
         if (!v.is_number()) return {};
     ok = true;
-    if (j.size() == 3) return eulerToQuat({j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
+    if (j.size() == 3)
+        return eulerToQuat({j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
     return glm::normalize(
         glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
 }

@@ -22,15 +22,20 @@ namespace platform {
 // enums (by name when an ADL `enumNames(E)` gives the names, else by number), Ref<Entity>,
 // Ref<SomeComponent>, std::vector of any of these, and records (structs with describe()).
 
-template <class T> struct IsVector : std::false_type {};
-template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {
     using Element = E;
 };
 
 template <class T>
-concept Described = requires(T& t, struct DescribeProbe& p) { t.describe(p); };
+concept Described = requires(T& t, struct DescribeProbe& p) {
+    t.describe(p);
+};
 struct DescribeProbe {
-    template <class F> void operator()(std::string_view, F&) {}
+    template <class F>
+    void operator()(std::string_view, F&) {}
 };
 
 template <class E>
@@ -38,16 +43,20 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
     { enumNames(e) } -> std::convertible_to<std::span<const std::string_view>>;
 };
 
-template <class T> struct RefTraits;
-template <class T> struct RefTraits<Ref<T>> {
+template <class T>
+struct RefTraits;
+template <class T>
+struct RefTraits<Ref<T>> {
     using Target = T;
 };
 template <class T>
-concept IsRef = std::is_base_of_v<RefBase, T> && requires { typename RefTraits<T>::Target; };
+concept IsRef = std::is_base_of_v<RefBase, T> && requires {
+    typename RefTraits<T>::Target;
+};
 
 // Where a template's references are resolved and its errors reported.
 struct ReadContext {
-    std::string file;       // resource path of the template or scene
+    std::string file;        // resource path of the template or scene
     Entity* owner = nullptr; // the entity holding the component being read
     std::string component;
     // Resolves "@path" to the root of another template (loading it if needed).
@@ -66,12 +75,14 @@ Object* resolveReference(ReadContext& ctx, std::string_view field, const nlohman
 nlohmann::json describeReference(const Object* target, const Entity* owner);
 
 namespace detail {
-template <class T> bool readNumber(const nlohmann::json& j, T& out) {
+template <class T>
+bool readNumber(const nlohmann::json& j, T& out) {
     if (!j.is_number()) return false;
     out = j.get<T>();
     return true;
 }
-template <int N> bool readVec(const nlohmann::json& j, glm::vec<N, float>& out) {
+template <int N>
+bool readVec(const nlohmann::json& j, glm::vec<N, float>& out) {
     if (!j.is_array() || j.size() != N) return false;
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) return false;
@@ -87,7 +98,8 @@ class JsonReadVisitor {
 public:
     JsonReadVisitor(const nlohmann::json& object, ReadContext& ctx) : obj_(object), ctx_(ctx) {}
 
-    template <class T> void operator()(std::string_view name, T& field) {
+    template <class T>
+    void operator()(std::string_view name, T& field) {
         seen_.push_back(name);
         auto it = obj_.find(name);
         if (it == obj_.end()) return;
@@ -95,38 +107,50 @@ public:
     }
     const std::vector<std::string_view>& seen() const { return seen_; }
 
-    template <class T> void readValue(std::string_view name, const nlohmann::json& j, T& field) {
+    template <class T>
+    void readValue(std::string_view name, const nlohmann::json& j, T& field) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (j.is_boolean()) field = j.get<bool>();
-            else if (j.is_number_integer()) field = j.get<int>() != 0;
-            else reportFieldError(ctx_, name, "expected true or false");
+            if (j.is_boolean())
+                field = j.get<bool>();
+            else if (j.is_number_integer())
+                field = j.get<int>() != 0;
+            else
+                reportFieldError(ctx_, name, "expected true or false");
         } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer()) field = j.get<T>();
-            else if (j.is_number_float() && j.get<double>() == static_cast<double>(
-                                                                    static_cast<T>(j.get<double>())))
+            if (j.is_number_integer())
+                field = j.get<T>();
+            else if (j.is_number_float() &&
+                     j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>())))
                 field = static_cast<T>(j.get<double>());
-            else reportFieldError(ctx_, name, "expected a whole number");
+            else
+                reportFieldError(ctx_, name, "expected a whole number");
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!detail::readNumber(j, field)) reportFieldError(ctx_, name, "expected a number");
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (j.is_string()) field = j.get<std::string>();
-            else reportFieldError(ctx_, name, "expected a text");
+            if (j.is_string())
+                field = j.get<std::string>();
+            else
+                reportFieldError(ctx_, name, "expected a text");
         } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
                              std::is_same_v<T, glm::vec4>) {
             if (!detail::readVec(j, field))
-                reportFieldError(ctx_, name, "expected an array of " +
-                                                 std::to_string(T::length()) + " numbers");
+                reportFieldError(
+                    ctx_, name, "expected an array of " + std::to_string(T::length()) + " numbers");
         } else if constexpr (std::is_same_v<T, glm::quat>) {
             bool ok = false;
             const glm::quat q = detail::quatFromJson(j, ok);
-            if (ok) field = q;
-            else reportFieldError(ctx_, name, "expected Euler degrees [x,y,z] or [x,y,z,w]");
+            if (ok)
+                field = q;
+            else
+                reportFieldError(ctx_, name, "expected Euler degrees [x,y,z] or [x,y,z,w]");
         } else if constexpr (NamedEnum<T>) {
             const auto names = enumNames(T{});
             if (j.is_number_integer()) {
                 const int v = j.get<int>();
-                if (v >= 0 && v < static_cast<int>(names.size())) field = static_cast<T>(v);
-                else reportFieldError(ctx_, name, "enumeration value out of range");
+                if (v >= 0 && v < static_cast<int>(names.size()))
+                    field = static_cast<T>(v);
+                else
+                    reportFieldError(ctx_, name, "enumeration value out of range");
             } else if (j.is_string()) {
                 const std::string s = j.get<std::string>();
                 bool found = false;
@@ -140,8 +164,10 @@ public:
                 reportFieldError(ctx_, name, "expected an enumeration name");
             }
         } else if constexpr (std::is_enum_v<T>) {
-            if (j.is_number_integer()) field = static_cast<T>(j.get<int>());
-            else reportFieldError(ctx_, name, "expected a whole number");
+            if (j.is_number_integer())
+                field = static_cast<T>(j.get<int>());
+            else
+                reportFieldError(ctx_, name, "expected a whole number");
         } else if constexpr (IsRef<T>) {
             using Target = typename RefTraits<T>::Target;
             constexpr bool isComponent = !std::is_same_v<Target, Entity>;
@@ -187,10 +213,12 @@ private:
 class JsonWriteVisitor {
 public:
     explicit JsonWriteVisitor(const Entity* owner) : owner_(owner) {}
-    template <class T> void operator()(std::string_view name, T& field) {
+    template <class T>
+    void operator()(std::string_view name, T& field) {
         out[std::string(name)] = value(field);
     }
-    template <class T> nlohmann::json value(const T& field) const {
+    template <class T>
+    nlohmann::json value(const T& field) const {
         if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> ||
                       std::is_same_v<T, std::string>) {
             return field;
@@ -234,18 +262,21 @@ using RemapTable = std::unordered_map<const Object*, Object*>;
 // Copies the declared fields of one object to another of the same type, pointing references
 // into the cloned tree at the matching copies and leaving outside references as they are.
 // It walks the destination and finds each source field at the same offset.
-template <class Record> class CopyVisitor {
+template <class Record>
+class CopyVisitor {
 public:
     CopyVisitor(const Record& src, Record& dst, const RemapTable& remap)
         : src_(reinterpret_cast<const char*>(&src)), dst_(reinterpret_cast<char*>(&dst)),
           remap_(remap) {}
 
-    template <class T> void operator()(std::string_view, T& field) {
+    template <class T>
+    void operator()(std::string_view, T& field) {
         const std::ptrdiff_t offset = reinterpret_cast<char*>(&field) - dst_;
         copy(*reinterpret_cast<const T*>(src_ + offset), field);
     }
 
-    template <class T> void copy(const T& from, T& to) const {
+    template <class T>
+    void copy(const T& from, T& to) const {
         if constexpr (IsRef<T>) {
             const Object* o = from.object();
             auto it = o ? remap_.find(o) : remap_.end();

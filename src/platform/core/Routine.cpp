@@ -33,7 +33,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         head = node->next;
         return node;
     }
-    return ::operator new(cls * kClassSize);
+    return ::operator new(cls* kClassSize);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
@@ -77,7 +77,8 @@ void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     case RoutineWait::Kind::Until:
         w.condition = std::move(condition);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

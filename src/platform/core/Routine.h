@@ -14,9 +14,9 @@ using RoutineId = std::uint32_t;
 struct RoutineWait {
     enum class Kind { None, GameSeconds, RealSeconds, Frame, Until, Child };
     Kind kind = Kind::None;
-    double until = 0.0;                // clock time at which the wait ends
-    std::uint64_t frame = 0;           // frame after which a one-frame wait ends
-    std::function<bool()> condition;   // for Until
+    double until = 0.0;              // clock time at which the wait ends
+    std::uint64_t frame = 0;         // frame after which a one-frame wait ends
+    std::function<bool()> condition; // for Until
 };
 
 // A timed routine: a C++20 coroutine owned by a component and resumed by the world between the

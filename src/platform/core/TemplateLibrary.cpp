@@ -14,39 +14,52 @@ void readTransform(const nlohmann::json& j, Entity& e, std::string_view file) {
     };
     if (auto it = j.find("position"); it != j.end()) {
         glm::vec3 p;
-        if (detail::readVec(*it, p)) e.transform().setLocalPosition(p);
-        else bad("position");
+        if (detail::readVec(*it, p))
+            e.transform().setLocalPosition(p);
+        else
+            bad("position");
     }
     if (auto it = j.find("rotation"); it != j.end()) {
         bool ok = false;
         const glm::quat q = detail::quatFromJson(*it, ok);
-        if (ok) e.transform().setLocalRotation(q);
-        else bad("rotation");
+        if (ok)
+            e.transform().setLocalRotation(q);
+        else
+            bad("rotation");
     }
     if (auto it = j.find("scale"); it != j.end()) {
         glm::vec3 s;
-        if (it->is_number()) e.transform().setLocalScale(glm::vec3(it->get<float>()));
-        else if (detail::readVec(*it, s)) e.transform().setLocalScale(s);
-        else bad("scale");
+        if (it->is_number())
+            e.transform().setLocalScale(glm::vec3(it->get<float>()));
+        else if (detail::readVec(*it, s))
+            e.transform().setLocalScale(s);
+        else
+            bad("scale");
     }
 }
 
 void readHeader(const nlohmann::json& j, Entity& e, std::string_view file) {
     auto str = [&](const char* key, auto&& set) {
         if (auto it = j.find(key); it != j.end()) {
-            if (it->is_string()) set(it->get<std::string>());
-            else Log::error("{}: entity '{}', field '{}': expected a text", file, e.path(), key);
+            if (it->is_string())
+                set(it->get<std::string>());
+            else
+                Log::error("{}: entity '{}', field '{}': expected a text", file, e.path(), key);
         }
     };
     str("name", [&](std::string v) { e.setName(std::move(v)); });
     str("tag", [&](std::string v) { e.setTag(std::move(v)); });
     if (auto it = j.find("layer"); it != j.end()) {
-        if (it->is_number_integer()) e.setLayer(it->get<int>());
-        else Log::error("{}: entity '{}', field 'layer': expected a whole number", file, e.path());
+        if (it->is_number_integer())
+            e.setLayer(it->get<int>());
+        else
+            Log::error("{}: entity '{}', field 'layer': expected a whole number", file, e.path());
     }
     if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean()) e.setActive(it->get<bool>());
-        else Log::error("{}: entity '{}', field 'active': expected true or false", file, e.path());
+        if (it->is_boolean())
+            e.setActive(it->get<bool>());
+        else
+            Log::error("{}: entity '{}', field 'active': expected true or false", file, e.path());
     }
     readTransform(j, e, file);
 }
@@ -79,8 +92,10 @@ Entity* TemplateLibrary::get(std::string_view path) {
     nlohmann::json doc;
     Entity* root = nullptr;
     if (parseFile(path, doc)) {
-        if (doc.is_object()) root = build(doc, path);
-        else Log::error("{}: a template must be a JSON object", path);
+        if (doc.is_object())
+            root = build(doc, path);
+        else
+            Log::error("{}: a template must be a JSON object", path);
     }
     loading_.erase(loading_.find(path));
     if (!root) {

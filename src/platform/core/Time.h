@@ -7,13 +7,13 @@ namespace platform {
 // The clocks of one world. Game time and frame time follow the time scale; real time does not.
 // Inside a physics step, deltaTime() is the fixed step.
 struct Time {
-    double time = 0.0;          // game seconds since the world began
-    double realTime = 0.0;      // real seconds since the world began
-    float frameDelta = 0.0f;    // scaled seconds of the current frame
+    double time = 0.0;       // game seconds since the world began
+    double realTime = 0.0;   // real seconds since the world began
+    float frameDelta = 0.0f; // scaled seconds of the current frame
     float realFrameDelta = 0.0f;
     float timeScale = 1.0f;
     float fixedDeltaTime = 0.02f;
-    int maxStepsPerFrame = 10;  // physics steps beyond this are dropped, not carried over
+    int maxStepsPerFrame = 10; // physics steps beyond this are dropped, not carried over
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;
 

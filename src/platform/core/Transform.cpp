@@ -80,8 +80,8 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& world) {
     const Entity* parent = owner_->parent();
-    localRotation_ = glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * world
-                                           : world);
+    localRotation_ =
+        glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * world : world);
 }
 
 glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }

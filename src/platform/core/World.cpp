@@ -315,8 +315,10 @@ void World::flushDestroyed() {
     // Callbacks first, while everything is still in memory; they may destroy more.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         Object* o = destroyQueue_[i];
-        if (auto* e = dynamic_cast<Entity*>(o)) teardown(*e);
-        else if (auto* c = dynamic_cast<Component*>(o)) teardown(*c);
+        if (auto* e = dynamic_cast<Entity*>(o))
+            teardown(*e);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            teardown(*c);
     }
     auto dying = [](const auto* o) { return o->isDestroying(); };
     std::erase_if(entities_, dying);
@@ -459,15 +461,20 @@ void World::runScheduled() {
                 s.dead = true;
                 break;
             }
-            if (s.rate > 0.0) s.due += s.rate;
-            else s.dead = true;
-            if (s.fn) s.fn();
-            else owner->onMessage(s.name, {});
+            if (s.rate > 0.0)
+                s.due += s.rate;
+            else
+                s.dead = true;
+            if (s.fn)
+                s.fn();
+            else
+                owner->onMessage(s.name, {});
         }
         if (!s.dead && !s.owner) s.dead = true;
     }
     while (!scheduled_.empty() && scheduled_.front().dead) scheduled_.pop_front();
-    if (scheduled_.size() > 64) std::erase_if(scheduled_, [](const Scheduled& s) { return s.dead; });
+    if (scheduled_.size() > 64)
+        std::erase_if(scheduled_, [](const Scheduled& s) { return s.dead; });
 }
 
 // ------------------------------------------------------------------------------ routines
@@ -563,12 +570,24 @@ void World::runRoutines() {
         RoutineWait& w = e.current.promise().wait;
         bool ready = false;
         switch (w.kind) {
-        case RoutineWait::Kind::GameSeconds: ready = time_.time >= w.until; break;
-        case RoutineWait::Kind::RealSeconds: ready = time_.realTime >= w.until; break;
-        case RoutineWait::Kind::Frame: ready = time_.frameCount > w.frame; break;
-        case RoutineWait::Kind::Until: ready = !w.condition || w.condition(); break;
-        case RoutineWait::Kind::None: ready = true; break;
-        case RoutineWait::Kind::Child: ready = false; break;
+        case RoutineWait::Kind::GameSeconds:
+            ready = time_.time >= w.until;
+            break;
+        case RoutineWait::Kind::RealSeconds:
+            ready = time_.realTime >= w.until;
+            break;
+        case RoutineWait::Kind::Frame:
+            ready = time_.frameCount > w.frame;
+            break;
+        case RoutineWait::Kind::Until:
+            ready = !w.condition || w.condition();
+            break;
+        case RoutineWait::Kind::None:
+            ready = true;
+            break;
+        case RoutineWait::Kind::Child:
+            ready = false;
+            break;
         }
         if (ready) resumeRoutine(i);
     }

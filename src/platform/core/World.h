@@ -60,8 +60,10 @@ public:
     Entity* findWithTag(std::string_view tag) const;
     std::vector<Entity*> findAllWithTag(std::string_view tag) const;
     Entity* findByName(std::string_view name, bool includeInactive = false) const;
-    template <class T> T* findComponent(bool includeInactive = false) const;
-    template <class T> std::vector<T*> findComponents(bool includeInactive = false) const;
+    template <class T>
+    T* findComponent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const;
     const std::vector<Entity*>& roots() const { return roots_; }
 
     // Work posted from outside (the host) runs at the start of the next frame, in order.
@@ -79,8 +81,10 @@ public:
     void onSceneLoaded(const RefBase& owner, std::function<void(const std::string&)> fn);
 
     // A service, created on first use.
-    template <class T> T& service();
-    template <class T> T* findService() const;
+    template <class T>
+    T& service();
+    template <class T>
+    T* findService() const;
 
     // Scheduled calls and routines (used by Component).
     void schedule(Component& owner, std::string_view name, double delay, double rate,
@@ -154,10 +158,10 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<TemplateLibrary> templates_;
 
-    std::vector<std::unique_ptr<Entity>> owned_;   // every entity, prototypes included
-    std::vector<Entity*> entities_;                // live entities in creation order
-    std::vector<Entity*> roots_;                   // live roots, scene and survivors
-    std::vector<Component*> components_;           // live components in creation order
+    std::vector<std::unique_ptr<Entity>> owned_; // every entity, prototypes included
+    std::vector<Entity*> entities_;              // live entities in creation order
+    std::vector<Entity*> roots_;                 // live roots, scene and survivors
+    std::vector<Component*> components_;         // live components in creation order
     std::vector<Component*> startQueue_;
     std::vector<Object*> destroyQueue_;
     std::vector<std::pair<Ref<Entity>, double>> delayedDestroy_;
@@ -180,7 +184,8 @@ private:
     double physicsAccumulator_ = 0.0;
 };
 
-template <class T> T* World::findComponent(bool includeInactive) const {
+template <class T>
+T* World::findComponent(bool includeInactive) const {
     for (Entity* e : entities_) {
         if (e->isDestroying() || (!includeInactive && !e->activeInHierarchy())) continue;
         if (T* t = e->getComponent<T>()) return t;
@@ -188,7 +193,8 @@ template <class T> T* World::findComponent(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T> std::vector<T*> World::findComponents(bool includeInactive) const {
+template <class T>
+std::vector<T*> World::findComponents(bool includeInactive) const {
     std::vector<T*> out;
     for (Entity* e : entities_) {
         if (e->isDestroying() || (!includeInactive && !e->activeInHierarchy())) continue;
@@ -197,7 +203,8 @@ template <class T> std::vector<T*> World::findComponents(bool includeInactive) c
     return out;
 }
 
-template <class T> T& World::service() {
+template <class T>
+T& World::service() {
     auto it = services_.find(std::type_index(typeid(T)));
     if (it != services_.end()) return static_cast<T&>(*it->second);
     auto owned = std::make_unique<T>(*this);
@@ -207,7 +214,8 @@ template <class T> T& World::service() {
     return ref;
 }
 
-template <class T> T* World::findService() const {
+template <class T>
+T* World::findService() const {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
 }

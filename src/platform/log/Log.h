@@ -17,16 +17,20 @@ class Log {
 public:
     static void write(LogLevel level, std::string_view line);
 
-    template <class... Args> static void debug(fmt::format_string<Args...> f, Args&&... args) {
+    template <class... Args>
+    static void debug(fmt::format_string<Args...> f, Args&&... args) {
         write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
     }
-    template <class... Args> static void info(fmt::format_string<Args...> f, Args&&... args) {
+    template <class... Args>
+    static void info(fmt::format_string<Args...> f, Args&&... args) {
         write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
     }
-    template <class... Args> static void warn(fmt::format_string<Args...> f, Args&&... args) {
+    template <class... Args>
+    static void warn(fmt::format_string<Args...> f, Args&&... args) {
         write(LogLevel::Warn, fmt::format(f, std::forward<Args>(args)...));
     }
-    template <class... Args> static void error(fmt::format_string<Args...> f, Args&&... args) {
+    template <class... Args>
+    static void error(fmt::format_string<Args...> f, Args&&... args) {
         write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
     }
 

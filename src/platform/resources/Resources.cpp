@@ -63,7 +63,8 @@ Resources::find(std::string_view path, std::initializer_list<std::string_view> e
 }
 
 std::optional<std::string>
-Resources::readText(std::string_view path, std::initializer_list<std::string_view> extensions) const {
+Resources::readText(std::string_view path,
+                    std::initializer_list<std::string_view> extensions) const {
     const auto file = find(path, extensions);
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);

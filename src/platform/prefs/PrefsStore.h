@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Opaque SQLite handles, so callers never see SQLite headers.
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// Persistent int/float/string values by key, kept in `prefs.db` (SQLite, WAL journal,
+// synchronous=FULL). Every set and delete is its own committed transaction, so a write that
+// returned survives the process being killed. Missing keys read 0, 0.0f or ""; a key holding
+// another type reads the default of the type asked for. Failures are logged, never thrown:
+// a corrupt file is moved aside and replaced, and a store that cannot reach the disk at all
+// runs in memory. Use it from the main thread only (statements are shared, not locked).
+//
+// Process-wide access: the app calls `useDirectory(dataDir)` once at startup (or
+// `setInstance`); the game reads and writes through `instance()`. Until configured,
+// `instance()` is an in-memory store (logged once). Tests point it at a temporary directory
+// and reset it with `setInstance(nullptr)`.
+class PrefsStore {
+public:
+    // Opens `<directory>/prefs.db`, creating the directory. Never null: falls back to a fresh
+    // file when the old one is unusable, then to memory.
+    static std::unique_ptr<PrefsStore> open(const std::string& directory);
+    static std::unique_ptr<PrefsStore> openInMemory();
+
+    // `$XDG_DATA_HOME/<game>/`, else `~/.local/share/<game>/`; "" when no home is known
+    // (open("") then runs in memory).
+    static std::string defaultDirectory(const std::string& gameName);
+
+    static PrefsStore& instance();
+    static void useDirectory(const std::string& directory);
+    // Replaces the process-wide store; nullptr returns it to the unconfigured state.
+    static void setInstance(std::unique_ptr<PrefsStore> store);
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value); // NaN is stored as 0.0f
+    void setString(std::string_view key, std::string_view value);
+
+    int getInt(std::string_view key) const;
+    float getFloat(std::string_view key) const;
+    std::string getString(std::string_view key) const;
+
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+    // Kept for callers that flush after each change; every write is already durable when it
+    // returns, so there is nothing left to flush.
+    void save();
+
+    // False when the values live in memory only.
+    bool persistent() const { return !path_.empty(); }
+    // The database file, or "" in memory.
+    const std::string& path() const { return path_; }
+
+private:
+    enum class Type : int { Int = 0, Float = 1, String = 2 };
+    // Damaged files are moved aside; other failures (locked, out of memory) leave them alone.
+    enum class Opened { Ok, Damaged, Failed };
+
+    PrefsStore() = default;
+    Opened setUp(const std::string& file, std::string& reason);
+    void close();
+    void write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+    // Steps the lookup for `key`; true with its row pending (the caller resets).
+    bool lookup(std::string_view key) const;
+    bool find(std::string_view key, Type type) const;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    std::string path_;
+};
+
+} // namespace platform
