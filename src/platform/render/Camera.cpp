@@ -1,0 +1,94 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSettings.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace platform {
+
+Camera* Camera::main(World& world) {
+    for (const Ref<Camera>& ref : world.service<RenderSettings>().cameras()) {
+        Camera* c = ref.get();
+        if (c && c->isActiveAndEnabled() && c->entity().compareTag("MainCamera")) return c;
+    }
+    return nullptr;
+}
+
+int Camera::pixelWidth() const { return world().service<RenderSettings>().screenWidth(); }
+int Camera::pixelHeight() const { return world().service<RenderSettings>().screenHeight(); }
+
+float Camera::aspect() const {
+    const RenderSettings& s = world().service<RenderSettings>();
+    return float(s.screenWidth()) / float(s.screenHeight());
+}
+
+glm::vec2 Camera::halfExtent(float atDepth) const {
+    const float halfHeight =
+        orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * atDepth;
+    return {halfHeight * aspect(), halfHeight};
+}
+
+glm::vec3 Camera::worldToViewportPoint(const glm::vec3& p) const {
+    const glm::vec4 clip = projectionMatrix() * viewMatrix() * glm::vec4(p, 1.0f);
+    // A point on the camera's own plane has no projection; keep it finite.
+    const float w = std::abs(clip.w) > 1e-12f ? clip.w : (clip.w < 0.0f ? -1e-12f : 1e-12f);
+    const float viewDepth = glm::dot(p - transform().position(), transform().forward());
+    return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, viewDepth};
+}
+
+glm::vec3 Camera::viewportToWorldPoint(const glm::vec3& v) const {
+    const glm::vec2 half = halfExtent(v.z);
+    const glm::vec3 local((v.x * 2.0f - 1.0f) * half.x, (v.y * 2.0f - 1.0f) * half.y, v.z);
+    return transform().position() + transform().rotation() * local;
+}
+
+glm::vec3 Camera::worldToScreenPoint(const glm::vec3& p) const {
+    const glm::vec3 v = worldToViewportPoint(p);
+    return {v.x * float(pixelWidth()), v.y * float(pixelHeight()), v.z};
+}
+
+glm::vec3 Camera::screenToWorldPoint(const glm::vec3& s) const {
+    return viewportToWorldPoint({s.x / float(pixelWidth()), s.y / float(pixelHeight()), s.z});
+}
+
+Ray Camera::viewportPointToRay(const glm::vec3& v) const {
+    Ray ray;
+    ray.origin = viewportToWorldPoint({v.x, v.y, nearClipPlane});
+    ray.direction =
+        orthographic ? transform().forward() : glm::normalize(ray.origin - transform().position());
+    return ray;
+}
+
+Ray Camera::screenPointToRay(const glm::vec3& s) const {
+    return viewportPointToRay({s.x / float(pixelWidth()), s.y / float(pixelHeight()), 0.0f});
+}
+
+glm::mat4 Camera::viewMatrix() const {
+    // Scale is ignored: a camera's view depends only on where it is and where it looks.
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), transform().position()) *
+                           glm::mat4_cast(transform().rotation());
+    const glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    return flipZ * glm::inverse(pose);
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    if (orthographic) {
+        const glm::vec2 half = halfExtent(0.0f);
+        return glm::orthoRH_NO(-half.x, half.x, -half.y, half.y, nearClipPlane, farClipPlane);
+    }
+    return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+void Camera::onEnable() { world().service<RenderSettings>().addCamera(*this); }
+
+void Camera::onDisable() {
+    if (auto* s = world().findService<RenderSettings>()) s->removeCamera(*this);
+}
+
+} // namespace platform
+
+TANK_REGISTER_COMPONENT(platform::Camera)

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/render/Ray.h"
+
+#include <glm/glm.hpp>
+
+namespace platform {
+
+class World;
+
+// A view of the scene along its entity's forward (+z), with +x right and +y up on screen.
+// Screen points are pixels from the lower left corner (y up) of the screen size held by
+// RenderSettings; viewport points run from 0 to 1 the same way. The z of a screen or viewport
+// point is the depth in front of the camera: the distance along its forward, in world units.
+class Camera : public Component {
+    TANK_COMPONENT(Camera)
+public:
+    template <class V>
+    void describe(V& v) {
+        v("orthographic", orthographic);
+        v("fieldOfView", fieldOfView);
+        v("orthographicSize", orthographicSize);
+        v("nearClipPlane", nearClipPlane);
+        v("farClipPlane", farClipPlane);
+        v("depth", depth);
+        v("cullingMask", cullingMask);
+        v("backgroundColor", backgroundColor);
+    }
+
+    // The enabled camera on an active entity tagged "MainCamera", the first enabled one if
+    // several are; null when there is none.
+    static Camera* main(World& world);
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    glm::vec3 worldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 viewportToWorldPoint(const glm::vec3& viewport) const;
+    glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 screenToWorldPoint(const glm::vec3& screen) const;
+    // From the near plane through the screen point; z of the point is ignored.
+    Ray screenPointToRay(const glm::vec3& screen) const;
+    Ray viewportPointToRay(const glm::vec3& viewport) const;
+
+    // For an OpenGL backend: a right-handed view (looking down -z; the engine's +z becomes
+    // -z) and the matching projection to clip space with depth from -1 (near) to 1 (far).
+    glm::mat4 viewMatrix() const;
+    glm::mat4 projectionMatrix() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    bool orthographic = false;
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float orthographicSize = 5.0f; // half the view height, world units
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    float depth = 0.0f;   // draw order among cameras, lower first
+    int cullingMask = -1; // layers drawn, one bit per layer
+    glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+
+private:
+    // Half the view's height and width at the given depth.
+    glm::vec2 halfExtent(float depth) const;
+};
+
+} // namespace platform

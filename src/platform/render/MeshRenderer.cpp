@@ -1,0 +1,5 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+TANK_REGISTER_COMPONENT(platform::MeshRenderer)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/System.h"
+#include "platform/render/Material.h"
+#include "platform/render/MaterialDesc.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Primitives.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace platform {
+
+class Entity;
+class World;
+
+// The render resources of one world that renderers share: primitive meshes by shape and size,
+// materials by description (so clones of one template share their material, as instances of
+// an asset would) and textures by path. Entries live as long as the world.
+class RenderCache : public System {
+public:
+    explicit RenderCache(World&) {}
+
+    std::shared_ptr<Mesh> primitive(PrimitiveType type, const glm::vec3& size);
+    std::shared_ptr<Material> material(const MaterialDesc& desc);
+    std::shared_ptr<const Texture> texture(std::string_view path);
+
+private:
+    std::map<std::tuple<int, float, float, float>, std::shared_ptr<Mesh>> meshes_;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;
+};
+
+// The shared primitive mesh a component of the entity names; null, with a log line naming the
+// entity, for an unknown name, and null for an empty one.
+std::shared_ptr<Mesh> resolvePrimitive(const Entity& entity, std::string_view name,
+                                       const glm::vec3& size);
+
+} // namespace platform
