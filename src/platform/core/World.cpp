@@ -327,18 +327,20 @@ void World::flushDestroyed() {
     std::erase_if(startQueue_, dying);
     std::vector<Object*> queue;
     queue.swap(destroyQueue_);
+    // Sort the queue by kind before freeing anything: a freed component must not be looked at.
+    std::vector<Entity*> entities;
     for (Object* o : queue) {
-        auto* c = dynamic_cast<Component*>(o);
-        if (!c || c->entity_->isDestroying()) continue;
-        auto& list = c->entity_->components_;
-        std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+        if (auto* e = dynamic_cast<Entity*>(o)) {
+            entities.push_back(e);
+            continue;
+        }
+        auto* c = static_cast<Component*>(o);
+        if (c->entity_->isDestroying()) continue; // freed with its entity
+        std::erase_if(c->entity_->components_, [c](const auto& p) { return p.get() == c; });
     }
-    for (Object* o : queue) {
-        auto* e = dynamic_cast<Entity*>(o);
-        if (!e) continue;
+    for (Entity* e : entities) {
         if (e->parent_ && !e->parent_->isDestroying()) {
-            auto& sib = e->parent_->children_;
-            std::erase(sib, e);
+            std::erase(e->parent_->children_, e);
             free(*e);
         } else if (!e->parent_) {
             free(*e);

@@ -261,3 +261,20 @@ TEST_F(LifecycleTest, OutsideWorkRunsAtTheStartOfTheNextFrame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheEntity) {
+    Recorder& r = make("r");
+    Entity& e = r.entity();
+    auto& other = e.addComponent<coretest::Linker>();
+    journal().clear();
+    world.destroy(r);
+    EXPECT_EQ(e.getComponent<Recorder>(), nullptr) << "gone from finds at once";
+    world.step(0.02f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"r:disable", "r:destroy"}));
+    EXPECT_EQ(e.componentCount(), 1u);
+    EXPECT_EQ(e.getComponent<coretest::Linker>(), &other);
+}
+
+} // namespace
