@@ -1,0 +1,1010 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/Entity.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+constexpr float kMinExtent = 1e-4f; // keeps zero-scaled shapes valid for Bullet
+constexpr float kBoxMargin = 0.04f;
+
+btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    friend bool operator==(const Pose&, const Pose&) = default;
+};
+
+// World pose composed from local transforms in one walk up the hierarchy; chain identifies
+// the ancestors, so a reparenting shows.
+Pose worldPose(const Entity& e, std::uintptr_t& chain) {
+    const Transform& t = e.transform();
+    Pose p{t.localPosition(), t.localRotation(), t.localScale()};
+    chain = 0;
+    for (const Entity* a = e.parent(); a; a = a->parent()) {
+        const Transform& pt = a->transform();
+        p.position = pt.localPosition() + pt.localRotation() * (pt.localScale() * p.position);
+        p.rotation = pt.localRotation() * p.rotation;
+        p.scale = pt.localScale() * p.scale;
+        chain = chain * 1000003u + reinterpret_cast<std::uintptr_t>(a);
+    }
+    return p;
+}
+
+// A collider's shape in world units and where it sits.
+struct WorldShape {
+    ColliderShape kind = ColliderShape::Box;
+    glm::vec3 half{0.5f};     // box
+    float radius = 0.5f;      // sphere, capsule
+    float halfSegment = 0.0f; // capsule: half the distance between the cap centres
+    int axis = 1;
+    friend bool operator==(const WorldShape&, const WorldShape&) = default;
+};
+
+WorldShape worldShape(const ColliderGeometry& g, const glm::vec3& scale) {
+    const glm::vec3 s = glm::abs(scale);
+    WorldShape w;
+    w.kind = g.shape;
+    switch (g.shape) {
+    case ColliderShape::Box:
+        w.half = glm::max(s * glm::abs(g.size) * 0.5f, glm::vec3(kMinExtent));
+        break;
+    case ColliderShape::Sphere:
+        w.radius = std::max(std::abs(g.radius) * std::max({s.x, s.y, s.z}), kMinExtent);
+        break;
+    case ColliderShape::Capsule: {
+        w.axis = std::clamp(g.axis, 0, 2);
+        const float across = std::max(s[(w.axis + 1) % 3], s[(w.axis + 2) % 3]);
+        w.radius = std::max(std::abs(g.radius) * across, kMinExtent);
+        const float length = std::max(std::abs(g.height) * s[w.axis], 2.0f * w.radius);
+        w.halfSegment = 0.5f * length - w.radius;
+        break;
+    }
+    }
+    return w;
+}
+
+float boundingRadius(const WorldShape& w) {
+    switch (w.kind) {
+    case ColliderShape::Box:
+        return glm::length(w.half);
+    case ColliderShape::Sphere:
+        return w.radius;
+    case ColliderShape::Capsule:
+        return w.radius + w.halfSegment;
+    }
+    return 0.0f;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const WorldShape& w) {
+    switch (w.kind) {
+    case ColliderShape::Box: {
+        auto box = std::make_unique<btBoxShape>(toBt(w.half));
+        // Bullet keeps the margin inside the box; a thin box needs a thinner margin.
+        const float smallest = std::min({w.half.x, w.half.y, w.half.z});
+        box->setMargin(std::min(kBoxMargin, 0.5f * smallest));
+        return box;
+    }
+    case ColliderShape::Sphere:
+        return std::make_unique<btSphereShape>(w.radius);
+    case ColliderShape::Capsule:
+        if (w.axis == 0) return std::make_unique<btCapsuleShapeX>(w.radius, 2.0f * w.halfSegment);
+        if (w.axis == 2) return std::make_unique<btCapsuleShapeZ>(w.radius, 2.0f * w.halfSegment);
+        return std::make_unique<btCapsuleShape>(w.radius, 2.0f * w.halfSegment);
+    }
+    return nullptr;
+}
+
+// Whether a world-space shape touches a sphere.
+bool touchesSphere(const WorldShape& w, const glm::vec3& center, const glm::quat& rotation,
+                   const glm::vec3& p, float r) {
+    switch (w.kind) {
+    case ColliderShape::Sphere:
+        return glm::length(p - center) <= w.radius + r;
+    case ColliderShape::Box: {
+        const glm::vec3 local = glm::conjugate(rotation) * (p - center);
+        const glm::vec3 nearest = glm::clamp(local, -w.half, w.half);
+        return glm::length(local - nearest) <= r;
+    }
+    case ColliderShape::Capsule: {
+        glm::vec3 axis(0.0f);
+        axis[w.axis] = 1.0f;
+        axis = rotation * axis;
+        const float t = std::clamp(glm::dot(p - center, axis), -w.halfSegment, w.halfSegment);
+        return glm::length(p - (center + axis * t)) <= w.radius + r;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    enum class Mode : std::uint8_t { Follower, Kinematic, Dynamic };
+
+    // One Bullet object: a collider's, or a rigid body's that has no collider.
+    struct Slot {
+        std::unique_ptr<btCollisionShape> shape; // null: the shared empty shape
+        std::unique_ptr<btRigidBody> object;
+        Collider* collider = nullptr; // registered between enable and disable
+        Rigidbody* body = nullptr;    // the rigid body this object is, if any
+        Entity* entity = nullptr;
+        std::uint32_t serial = 0; // new at each registration, so old pairs never match
+        int livePos = -1;
+        bool used = false;
+        bool inWorld = false;
+        bool pendingInsert = false;
+        bool ownerDirty = true;
+        Mode mode = Mode::Follower;
+        bool trigger = false;
+        int layer = 0;
+        int group = 0;
+        std::uint32_t mask = 0;
+        ObjectId owner; // entity of the rigid body it moves with; parts of one body never meet
+        std::uintptr_t chain = 0;
+        ColliderGeometry geometry;
+        glm::vec3 localCenter{0.0f};
+        Pose pose;
+        WorldShape shapeInWorld;
+        glm::vec3 center{0.0f}; // world centre of the shape
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float bound = 0.0f;
+        float mass = 0.0f; // as applied to Bullet
+    };
+
+    struct TouchPair {
+        std::uint64_t key = 0;
+        int a = -1; // slot with the lower serial
+        int b = -1;
+        friend bool operator<(const TouchPair& x, const TouchPair& y) { return x.key < y.key; }
+    };
+    struct TriggerEvent {
+        bool enter = false;
+        int a = -1, b = -1;
+        std::uint32_t serialA = 0, serialB = 0;
+    };
+
+    struct PairFilter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+                (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+                return false;
+            const Slot& a = impl->slotOf(p0);
+            const Slot& b = impl->slotOf(p1);
+            if (a.entity == b.entity) return false;
+            if (a.owner.index != 0 && a.owner == b.owner) return false;
+            // Two solids that nothing moves physically have nothing to do with each other.
+            return a.trigger || b.trigger || a.mode == Mode::Dynamic || b.mode == Mode::Dynamic;
+        }
+    };
+
+    explicit Impl(PhysicsWorld& o) : owner(o) {
+        filter.impl = this;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // New pairs are found in bulk at each step; finding them at every move costs a tree
+        // walk per moved object.
+        broadphase.m_deferedcollide = true;
+        dynamics.setGravity(btVector3(0, 0, 0));
+        previous.reserve(256);
+        current.reserve(256);
+        events.reserve(128);
+        pendingBinds.reserve(64);
+        live.reserve(256);
+    }
+
+    ~Impl() {
+        for (Slot& s : slots)
+            if (s.inWorld) dynamics.removeRigidBody(s.object.get());
+        slots.clear();
+    }
+
+    Slot& slotOf(const btBroadphaseProxy* proxy) {
+        return slots[static_cast<std::size_t>(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex())];
+    }
+    Slot& slotOf(const btCollisionObject* o) {
+        return slots[static_cast<std::size_t>(o->getUserIndex())];
+    }
+
+    // ------------------------------------------------------------------------- slots
+
+    int allocate() {
+        int index;
+        if (!freeSlots.empty()) {
+            index = freeSlots.back();
+            freeSlots.pop_back();
+        } else {
+            index = static_cast<int>(slots.size());
+            slots.emplace_back();
+        }
+        Slot& s = slots[static_cast<std::size_t>(index)];
+        s = Slot{};
+        s.used = true;
+        return index;
+    }
+
+    void makeObject(int index, btCollisionShape* shape) {
+        Slot& s = slots[static_cast<std::size_t>(index)];
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+        s.object = std::make_unique<btRigidBody>(info);
+        s.object->setUserIndex(index);
+        s.object->setFlags(s.object->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    }
+
+    void link(int index) {
+        Slot& s = slots[static_cast<std::size_t>(index)];
+        s.serial = nextSerial++;
+        if (nextSerial == 0) nextSerial = 1;
+        s.livePos = static_cast<int>(live.size());
+        live.push_back(index);
+        s.pendingInsert = true;
+        s.ownerDirty = true;
+    }
+
+    // Takes a slot out of the simulation and forgets its pairs: no exit is reported for them.
+    void unlink(int index) {
+        Slot& s = slots[static_cast<std::size_t>(index)];
+        if (s.inWorld) dynamics.removeRigidBody(s.object.get());
+        s.inWorld = false;
+        s.pendingInsert = false;
+        if (s.livePos >= 0) {
+            const int last = live.back();
+            live[static_cast<std::size_t>(s.livePos)] = last;
+            slots[static_cast<std::size_t>(last)].livePos = s.livePos;
+            live.pop_back();
+            s.livePos = -1;
+        }
+        std::erase_if(previous,
+                      [index](const TouchPair& p) { return p.a == index || p.b == index; });
+    }
+
+    void freeSlot(int index) {
+        Slot& s = slots[static_cast<std::size_t>(index)];
+        s.object.reset();
+        s.shape.reset();
+        s = Slot{};
+        freeSlots.push_back(index);
+    }
+
+    void insert(Slot& s) {
+        s.group = s.collider ? static_cast<int>(LayerMask::bit(s.layer)) : 0;
+        s.mask = s.collider ? layerMasks[static_cast<std::size_t>(s.layer)] : 0u;
+        btRigidBody* o = s.object.get();
+        dynamics.addRigidBody(o, s.group, static_cast<int>(s.mask));
+        o->forceActivationState(DISABLE_DEACTIVATION);
+        s.inWorld = true;
+        s.pendingInsert = false;
+    }
+
+    void reinsert(Slot& s) {
+        if (!s.inWorld) return;
+        dynamics.removeRigidBody(s.object.get());
+        s.inWorld = false;
+        insert(s);
+    }
+
+    void applyMode(Slot& s, Mode mode) {
+        btRigidBody& o = *s.object;
+        s.mode = mode;
+        if (mode == Mode::Dynamic) {
+            float mass = s.body ? s.body->mass : 1.0f;
+            if (!(mass > 0.0f) || !std::isfinite(mass)) {
+                Log::warn("rigid body on '{}': mass {} must be positive; using 1", s.entity->path(),
+                          mass);
+                mass = 1.0f;
+            }
+            btVector3 inertia(0, 0, 0);
+            if (s.shape)
+                s.shape->calculateLocalInertia(mass, inertia);
+            else
+                inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+            o.setMassProps(mass, inertia);
+            s.mass = s.body ? s.body->mass : 1.0f; // as configured, so a bad value warns once
+        } else {
+            o.setMassProps(0.0f, btVector3(0, 0, 0));
+            o.setLinearVelocity(btVector3(0, 0, 0));
+            o.setAngularVelocity(btVector3(0, 0, 0));
+            o.setGravity(btVector3(0, 0, 0));
+            s.mass = 0.0f;
+        }
+        int flags = o.getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        // Colliders without a body are static to Bullet: moved only by teleports, they skip
+        // the per-step velocity bookkeeping of kinematic bodies.
+        if (mode == Mode::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (mode == Mode::Follower) flags |= btCollisionObject::CF_STATIC_OBJECT;
+        if (s.trigger || !s.collider) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o.setCollisionFlags(flags);
+        o.updateInertiaTensor();
+        o.setDamping(0.0f, 0.0f);
+    }
+
+    // ---------------------------------------------------------------------- bindings
+
+    void requestBind(Rigidbody& rb) {
+        if (rb.bindPending_) return;
+        rb.bindPending_ = true;
+        pendingBinds.push_back(&rb);
+    }
+
+    // The rigid body becomes the first solid collider of its entity, else the first trigger,
+    // else an object of its own.
+    void bind(Rigidbody& rb) {
+        int desired = -1, trigger = -1;
+        Entity& e = rb.entity();
+        for (std::size_t i = 0; i < e.componentCount() && desired < 0; ++i) {
+            auto* c = dynamic_cast<Collider*>(e.component(i));
+            if (!c || !c->registered_ || c->isDestroying()) continue;
+            if (!c->isTrigger)
+                desired = c->slot_;
+            else if (trigger < 0)
+                trigger = c->slot_;
+        }
+        if (desired < 0) desired = trigger;
+        if (rb.slot_ >= 0 && rb.slot_ == desired) return;
+        unbind(rb);
+        if (desired < 0) {
+            desired = allocate();
+            makeObject(desired, &emptyShape);
+            Slot& s = slots[static_cast<std::size_t>(desired)];
+            s.entity = &e;
+            link(desired);
+        }
+        slots[static_cast<std::size_t>(desired)].body = &rb;
+        rb.slot_ = desired;
+    }
+
+    void unbind(Rigidbody& rb) {
+        if (rb.slot_ < 0) return;
+        const int index = rb.slot_;
+        rb.slot_ = -1;
+        Slot& s = slots[static_cast<std::size_t>(index)];
+        s.body = nullptr;
+        if (!s.collider) {
+            unlink(index);
+            freeSlot(index);
+        }
+    }
+
+    void markOwners(Entity& e) {
+        for (std::size_t i = 0; i < e.componentCount(); ++i)
+            if (auto* c = dynamic_cast<Collider*>(e.component(i)); c && c->slot_ >= 0)
+                slots[static_cast<std::size_t>(c->slot_)].ownerDirty = true;
+        for (Entity* child : e.children()) markOwners(*child);
+    }
+
+    static ObjectId findOwner(const Entity& e) {
+        for (const Entity* a = &e; a; a = a->parent())
+            if (auto* rb = a->getComponent<Rigidbody>(); rb && rb->registered_) return a->id();
+        return {};
+    }
+
+    // ------------------------------------------------------------------------- sync
+
+    void placeShape(Slot& s) {
+        s.center = s.pose.position + s.pose.rotation * (s.pose.scale * s.localCenter);
+        s.rotation = s.geometry.upright ? glm::quat(1, 0, 0, 0) : s.pose.rotation;
+    }
+
+    btTransform objectTransform(const Slot& s) const {
+        return btTransform(toBt(s.rotation), toBt(s.center));
+    }
+
+    // Brings one slot up to date with its components and entity. forStep: the simulation
+    // updates bounding boxes itself.
+    void syncSlot(int index, bool forStep) {
+        Slot& s = slots[static_cast<std::size_t>(index)];
+        std::uintptr_t chain = 0;
+        const Pose pose = worldPose(*s.entity, chain);
+        bool refilter = false;
+        bool placed = false;
+        bool remass = false;
+
+        if (chain != s.chain) {
+            s.chain = chain;
+            s.ownerDirty = true;
+        }
+        if (s.ownerDirty) {
+            s.ownerDirty = false;
+            const ObjectId owner = findOwner(*s.entity);
+            refilter |= !(owner == s.owner);
+            s.owner = owner;
+        }
+
+        const Mode mode =
+            s.body ? (s.body->isKinematic ? Mode::Kinematic : Mode::Dynamic) : Mode::Follower;
+        const bool trigger = s.collider ? s.collider->isTrigger : false;
+        const int layer = s.entity->layer();
+        if (trigger != s.trigger || layer != s.layer ||
+            (s.collider && layerMasks[static_cast<std::size_t>(layer)] != s.mask)) {
+            // A rigid body prefers a solid collider of its entity to a trigger one.
+            if (trigger != s.trigger)
+                if (auto* rb = s.entity->getComponent<Rigidbody>(); rb && rb->registered_)
+                    requestBind(*rb);
+            s.trigger = trigger;
+            s.layer = layer;
+            refilter = true;
+        }
+
+        if (s.collider) {
+            const ColliderGeometry geometry = s.collider->geometry();
+            const bool firstShape = !s.shape;
+            if (firstShape || !(geometry == s.geometry) || pose.scale != s.pose.scale) {
+                const WorldShape shape = worldShape(geometry, pose.scale);
+                if (firstShape || !(shape == s.shapeInWorld)) {
+                    s.shapeInWorld = shape;
+                    s.bound = boundingRadius(shape);
+                    std::unique_ptr<btCollisionShape> old = std::move(s.shape);
+                    s.shape = makeShape(shape);
+                    if (s.object) {
+                        s.object->setCollisionShape(s.shape.get());
+                        if (s.inWorld)
+                            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
+                                s.object->getBroadphaseHandle(), &dispatcher);
+                    } else {
+                        makeObject(index, s.shape.get());
+                    }
+                    remass = !firstShape && s.mode == Mode::Dynamic; // inertia follows the shape
+                    placed = true;
+                }
+            }
+            if (!(geometry == s.geometry) || s.collider->center != s.localCenter) {
+                s.geometry = geometry;
+                s.localCenter = s.collider->center;
+                placed = true;
+            }
+        }
+
+        const bool massChanged =
+            mode == Mode::Dynamic &&
+            std::bit_cast<std::uint32_t>(s.body->mass) != std::bit_cast<std::uint32_t>(s.mass);
+        refilter |= mode != s.mode;
+        // The trigger flag and the mode live in Bullet's collision flags and mass.
+        if (refilter || massChanged || remass || s.pendingInsert) applyMode(s, mode);
+
+        const bool moved = !(pose == s.pose);
+        if (moved || placed || s.pendingInsert) {
+            s.pose = pose;
+            placeShape(s);
+            const btTransform t = objectTransform(s);
+            btRigidBody& o = *s.object;
+            o.setWorldTransform(t);
+            // A kinematic body's velocity comes from its motion; anything else is teleported.
+            if (s.mode != Mode::Kinematic || s.pendingInsert) o.setInterpolationWorldTransform(t);
+            if (s.inWorld && !forStep) dynamics.updateSingleAabb(&o);
+        }
+
+        if (s.pendingInsert)
+            insert(s);
+        else if (refilter)
+            reinsert(s);
+    }
+
+    void sync(bool forStep) {
+        // Bindings first: they decide each slot's mode.
+        for (std::size_t i = 0; i < pendingBinds.size(); ++i) {
+            Rigidbody* rb = pendingBinds[i];
+            rb->bindPending_ = false;
+            if (rb->registered_) bind(*rb);
+        }
+        pendingBinds.clear();
+        for (std::size_t i = 0; i < live.size(); ++i) syncSlot(live[i], forStep);
+    }
+
+    void pushBodies(float dt) {
+        for (int index : live) {
+            Slot& s = slots[static_cast<std::size_t>(index)];
+            if (!s.body) continue;
+            Rigidbody& rb = *s.body;
+            if (s.mode != Mode::Dynamic) {
+                rb.pendingAcceleration_ = glm::vec3(0.0f);
+                continue;
+            }
+            const RigidbodyConstraints& c = rb.constraints;
+            const glm::vec3 linear(c.freezePositionX ? 0.0f : 1.0f, c.freezePositionY ? 0.0f : 1.0f,
+                                   c.freezePositionZ ? 0.0f : 1.0f);
+            const glm::vec3 angular(c.freezeRotationX ? 0.0f : 1.0f,
+                                    c.freezeRotationY ? 0.0f : 1.0f,
+                                    c.freezeRotationZ ? 0.0f : 1.0f);
+            rb.velocity_ = (rb.velocity_ + rb.pendingAcceleration_ * dt) * linear;
+            rb.angularVelocity_ *= angular;
+            rb.pendingAcceleration_ = glm::vec3(0.0f);
+            btRigidBody& o = *s.object;
+            o.setLinearFactor(toBt(linear));
+            o.setAngularFactor(toBt(angular));
+            o.setLinearVelocity(toBt(rb.velocity_));
+            o.setAngularVelocity(toBt(rb.angularVelocity_));
+            o.setGravity(rb.useGravity ? toBt(owner.gravity_) : btVector3(0, 0, 0));
+        }
+    }
+
+    // Dynamic bodies move their entities.
+    void pullBodies() {
+        for (int index : live) {
+            Slot& s = slots[static_cast<std::size_t>(index)];
+            if (s.mode != Mode::Dynamic || !s.inWorld || !s.body) continue;
+            Rigidbody& rb = *s.body;
+            const btRigidBody& o = *s.object;
+            const btTransform& t = o.getWorldTransform();
+            const glm::quat rotation =
+                s.geometry.upright ? s.pose.rotation : glm::normalize(toGlm(t.getRotation()));
+            glm::vec3 position = toGlm(t.getOrigin()) - rotation * (s.pose.scale * s.localCenter);
+            const RigidbodyConstraints& c = rb.constraints;
+            if (c.freezePositionX) position.x = s.pose.position.x;
+            if (c.freezePositionY) position.y = s.pose.position.y;
+            if (c.freezePositionZ) position.z = s.pose.position.z;
+            Transform& tr = s.entity->transform();
+            tr.setPosition(position);
+            tr.setRotation(rotation);
+            s.pose = worldPose(*s.entity, s.chain);
+            placeShape(s);
+            rb.velocity_ = toGlm(o.getLinearVelocity());
+            rb.angularVelocity_ = toGlm(o.getAngularVelocity());
+        }
+    }
+
+    // ----------------------------------------------------------------------- triggers
+
+    bool alive(int index, std::uint32_t serial) const {
+        const Slot& s = slots[static_cast<std::size_t>(index)];
+        return s.used && s.serial == serial && s.collider && s.collider->registered_ &&
+               !s.collider->isDestroying() && s.entity->activeInHierarchy();
+    }
+
+    void collectPairs() {
+        current.clear();
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const int contacts = m->getNumContacts();
+            if (contacts == 0) continue;
+            const int ia = m->getBody0()->getUserIndex();
+            const int ib = m->getBody1()->getUserIndex();
+            const Slot& a = slots[static_cast<std::size_t>(ia)];
+            const Slot& b = slots[static_cast<std::size_t>(ib)];
+            if (!a.trigger && !b.trigger) continue;
+            if (!a.collider || !b.collider) continue;
+            bool touching = false;
+            for (int j = 0; j < contacts && !touching; ++j)
+                touching = m->getContactPoint(j).getDistance() <= 0.0f;
+            if (!touching) continue;
+            TouchPair p;
+            const bool aFirst = a.serial < b.serial;
+            p.a = aFirst ? ia : ib;
+            p.b = aFirst ? ib : ia;
+            p.key =
+                (static_cast<std::uint64_t>(slots[static_cast<std::size_t>(p.a)].serial) << 32) |
+                slots[static_cast<std::size_t>(p.b)].serial;
+            current.push_back(p);
+        }
+        std::sort(current.begin(), current.end());
+        current.erase(
+            std::unique(current.begin(), current.end(),
+                        [](const TouchPair& x, const TouchPair& y) { return x.key == y.key; }),
+            current.end());
+
+        events.clear();
+        auto event = [&](const TouchPair& p, bool enter) {
+            TriggerEvent e;
+            e.enter = enter;
+            e.a = p.a;
+            e.b = p.b;
+            e.serialA = static_cast<std::uint32_t>(p.key >> 32);
+            e.serialB = static_cast<std::uint32_t>(p.key & 0xFFFFFFFFu);
+            events.push_back(e);
+        };
+        // Exits before entries; each list in pair order, so runs repeat exactly.
+        std::size_t i = 0, j = 0;
+        while (i < previous.size() || j < current.size()) {
+            if (j == current.size() || (i < previous.size() && previous[i].key < current[j].key)) {
+                event(previous[i++], false);
+            } else if (i == previous.size() || current[j].key < previous[i].key) {
+                ++j;
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+        i = j = 0;
+        while (j < current.size()) {
+            if (i < previous.size() && previous[i].key < current[j].key) {
+                ++i;
+            } else if (i < previous.size() && previous[i].key == current[j].key) {
+                ++i;
+                ++j;
+            } else {
+                event(current[j++], true);
+            }
+        }
+        previous.swap(current);
+    }
+
+    // Calls every component (enabled or not, so they can wake themselves up) of one side while
+    // that side stays in the world; the other side may leave in the meantime.
+    void deliverTo(int self, std::uint32_t selfSerial, Collider& other, bool enter) {
+        Entity& e = *slots[static_cast<std::size_t>(self)].entity;
+        const std::size_t n = e.componentCount(); // components added by a handler wait
+        for (std::size_t i = 0; i < n && i < e.componentCount(); ++i) {
+            if (!alive(self, selfSerial)) return;
+            Component* c = e.component(i);
+            if (c->isDestroying()) continue;
+            if (enter)
+                c->onTriggerEnter(other);
+            else
+                c->onTriggerExit(other);
+        }
+    }
+
+    // An event whose pair lost a member before its turn came is dropped as stale.
+    void deliver() {
+        delivering = true;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const TriggerEvent ev = events[i];
+            if (!alive(ev.a, ev.serialA) || !alive(ev.b, ev.serialB)) continue;
+            Collider& a = *slots[static_cast<std::size_t>(ev.a)].collider;
+            Collider& b = *slots[static_cast<std::size_t>(ev.b)].collider;
+            deliverTo(ev.a, ev.serialA, b, ev.enter);
+            deliverTo(ev.b, ev.serialB, a, ev.enter);
+        }
+        delivering = false;
+    }
+
+    // -------------------------------------------------------------------------- queries
+
+    bool queryable(const Slot& s, std::uint32_t mask, bool hitTriggers) const {
+        return s.inWorld && s.collider && !s.collider->isDestroying() &&
+               (mask & LayerMask::bit(s.layer)) != 0 && (hitTriggers || !s.trigger);
+    }
+
+    bool hitsTriggers(QueryTriggers t) const {
+        return t == QueryTriggers::UseDefault ? owner.queriesHitTriggers_
+                                              : t == QueryTriggers::Collide;
+    }
+
+    struct RayCallback : btCollisionWorld::RayResultCallback {
+        Impl* impl = nullptr;
+        std::uint32_t mask = 0;
+        bool hitTriggers = true;
+        std::vector<RaycastHit>* all = nullptr; // every hit, or only the closest
+        btVector3 normal{0, 0, 0};
+        float length = 0.0f;
+        glm::vec3 origin{0.0f}, direction{0.0f};
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return impl->queryable(impl->slotOf(proxy), mask, hitTriggers);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorldSpace) override {
+            const btVector3 n = inWorldSpace ? r.m_hitNormalLocal
+                                             : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                   r.m_hitNormalLocal;
+            if (all) {
+                RaycastHit hit;
+                hit.collider = impl->slotOf(r.m_collisionObject).collider;
+                hit.entity = &hit.collider->entity();
+                hit.distance = r.m_hitFraction * length;
+                hit.point = origin + direction * hit.distance;
+                hit.normal = glm::normalize(toGlm(n));
+                all->push_back(hit);
+                return m_closestHitFraction;
+            }
+            if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            normal = n;
+            return r.m_hitFraction;
+        }
+    };
+
+    struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+        Impl* impl = nullptr;
+        const Slot* self = nullptr;
+        btVector3 direction{0, 0, 0};
+        btVector3 normal{0, 0, 0};
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Slot& s = impl->slotOf(proxy);
+            if (&s == self || s.trigger || !s.collider || !s.inWorld ||
+                s.collider->isDestroying() || s.entity == self->entity)
+                return false;
+            if (self->owner.index != 0 && s.owner == self->owner) return false;
+            return (impl->layerMasks[static_cast<std::size_t>(self->layer)] &
+                    LayerMask::bit(s.layer)) != 0 &&
+                   (impl->layerMasks[static_cast<std::size_t>(s.layer)] &
+                    LayerMask::bit(self->layer)) != 0;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                 bool inWorldSpace) override {
+            const btVector3 n =
+                inWorldSpace
+                    ? r.m_hitNormalLocal
+                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            // Surfaces being left do not block.
+            if (n.dot(direction) >= 0.0f) return m_closestHitFraction;
+            if (r.m_hitFraction < m_closestHitFraction) {
+                m_closestHitFraction = r.m_hitFraction;
+                normal = n;
+            }
+            return m_closestHitFraction;
+        }
+    };
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    btEmptyShape emptyShape;
+    PairFilter filter;
+
+    std::vector<Slot> slots;
+    std::vector<int> freeSlots;
+    std::vector<int> live; // registered slots, in or waiting for the simulation
+    std::vector<Rigidbody*> pendingBinds;
+    std::array<std::uint32_t, 32> layerMasks = [] {
+        std::array<std::uint32_t, 32> a{};
+        a.fill(LayerMask::all);
+        return a;
+    }();
+    std::vector<TouchPair> previous, current; // touching trigger pairs, sorted by key
+    std::vector<TriggerEvent> events;
+    std::uint32_t nextSerial = 1;
+    bool delivering = false;
+};
+
+// ------------------------------------------------------------------------------ service
+
+PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::onFixedStep(World&, float dt) { step(dt); }
+
+void PhysicsWorld::step(float dt) {
+    Impl& m = *impl_;
+    assert(!m.delivering && "a physics step cannot run inside a trigger callback");
+    if (m.delivering) return;
+    m.sync(true);
+    m.pushBodies(dt);
+    if (dt > 0.0f) m.dynamics.stepSimulation(dt, 0, dt);
+    m.pullBodies();
+    m.collectPairs();
+    m.deliver();
+}
+
+void PhysicsWorld::syncTransforms() { impl_->sync(false); }
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::error("layer collision {}-{}: layers run from 0 to 31", a, b);
+        return;
+    }
+    auto& masks = impl_->layerMasks;
+    auto set = [&](int x, int y) {
+        if (collide)
+            masks[static_cast<std::size_t>(x)] |= LayerMask::bit(y);
+        else
+            masks[static_cast<std::size_t>(x)] &= ~LayerMask::bit(y);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (impl_->layerMasks[static_cast<std::size_t>(a)] & LayerMask::bit(b)) != 0;
+}
+
+std::uint32_t PhysicsWorld::layerCollisionMask(int layer) const {
+    if (layer < 0 || layer > 31) return 0;
+    return impl_->layerMasks[static_cast<std::size_t>(layer)];
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                QueryTriggers triggers) {
+    Impl& m = *impl_;
+    const float len = glm::length(direction);
+    if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return std::nullopt;
+    m.sync(false);
+    const glm::vec3 d = direction / len;
+    const float length = std::min(maxDistance, kMaxRayLength);
+    Impl::RayCallback cb;
+    cb.impl = &m;
+    cb.mask = layerMask;
+    cb.hitTriggers = m.hitsTriggers(triggers);
+    cb.length = length;
+    m.dynamics.rayTest(toBt(origin), toBt(origin + d * length), cb);
+    if (!cb.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = m.slotOf(cb.m_collisionObject).collider;
+    hit.entity = &hit.collider->entity();
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = origin + d * hit.distance;
+    hit.normal = glm::normalize(toGlm(cb.normal));
+    return hit;
+}
+
+std::size_t PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                     float maxDistance, std::uint32_t layerMask,
+                                     std::vector<RaycastHit>& out, QueryTriggers triggers) {
+    Impl& m = *impl_;
+    out.clear();
+    const float len = glm::length(direction);
+    if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return 0;
+    m.sync(false);
+    Impl::RayCallback cb;
+    cb.impl = &m;
+    cb.mask = layerMask;
+    cb.hitTriggers = m.hitsTriggers(triggers);
+    cb.all = &out;
+    cb.origin = origin;
+    cb.direction = direction / len;
+    cb.length = std::min(maxDistance, kMaxRayLength);
+    m.dynamics.rayTest(toBt(origin), toBt(origin + cb.direction * cb.length), cb);
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->creationOrder() < b.collider->creationOrder();
+    });
+    return out.size();
+}
+
+std::size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius,
+                                        std::uint32_t layerMask, std::vector<Collider*>& out,
+                                        QueryTriggers triggers) {
+    Impl& m = *impl_;
+    out.clear();
+    if (!(radius >= 0.0f)) return 0;
+    m.sync(false);
+    const bool hitTriggers = m.hitsTriggers(triggers);
+    for (int index : m.live) {
+        const Impl::Slot& s = m.slots[static_cast<std::size_t>(index)];
+        if (!m.queryable(s, layerMask, hitTriggers)) continue;
+        if (glm::length(center - s.center) > s.bound + radius) continue;
+        if (touchesSphere(s.shapeInWorld, s.center, s.rotation, center, radius))
+            out.push_back(s.collider);
+    }
+    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
+    return out.size();
+}
+
+std::size_t PhysicsWorld::broadphasePairCount() const {
+    return static_cast<std::size_t>(
+        impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+}
+
+std::size_t PhysicsWorld::touchingTriggerPairCount() const { return impl_->previous.size(); }
+
+std::size_t PhysicsWorld::objectCount() const {
+    return static_cast<std::size_t>(impl_->dynamics.getNumCollisionObjects());
+}
+
+// ------------------------------------------------------------------------- registration
+
+void PhysicsWorld::add(Collider& c) {
+    Impl& m = *impl_;
+    if (c.registered_) return;
+    if (c.slot_ < 0) {
+        c.slot_ = m.allocate();
+        Impl::Slot& s = m.slots[static_cast<std::size_t>(c.slot_)];
+        s.collider = &c;
+        s.entity = &c.entity();
+    }
+    c.registered_ = true;
+    m.link(c.slot_);
+    if (auto* rb = c.entity().getComponent<Rigidbody>(); rb && rb->registered_) m.requestBind(*rb);
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    Impl& m = *impl_;
+    if (!c.registered_) return;
+    c.registered_ = false;
+    m.unlink(c.slot_);
+    Impl::Slot& s = m.slots[static_cast<std::size_t>(c.slot_)];
+    if (Rigidbody* rb = s.body) {
+        s.body = nullptr;
+        rb->slot_ = -1;
+        m.requestBind(*rb);
+    }
+}
+
+void PhysicsWorld::release(Collider& c) {
+    remove(c);
+    if (c.slot_ < 0) return;
+    impl_->freeSlot(c.slot_);
+    c.slot_ = -1;
+}
+
+void PhysicsWorld::add(Rigidbody& rb) {
+    Impl& m = *impl_;
+    if (rb.registered_) return;
+    rb.registered_ = true;
+    m.requestBind(rb);
+    m.markOwners(rb.entity());
+}
+
+void PhysicsWorld::remove(Rigidbody& rb) {
+    Impl& m = *impl_;
+    if (!rb.registered_) return;
+    rb.registered_ = false;
+    if (rb.bindPending_) {
+        rb.bindPending_ = false;
+        std::erase(m.pendingBinds, &rb);
+    }
+    m.unbind(rb);
+    m.markOwners(rb.entity());
+}
+
+std::uint32_t PhysicsWorld::moveCharacter(CharacterController& cc, const glm::vec3& motion) {
+    Impl& m = *impl_;
+    if (!cc.registered_) return CollisionNone;
+    m.sync(false);
+    const int index = cc.slot_;
+    Impl::Slot* self = &m.slots[static_cast<std::size_t>(index)];
+    if (!self->inWorld) return CollisionNone;
+    const auto* shape = static_cast<const btConvexShape*>(self->shape.get());
+    const float skin = std::max(0.0f, cc.skinWidth);
+    const float groundDot = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
+    const btQuaternion upright(0, 0, 0, 1);
+
+    std::uint32_t flags = CollisionNone;
+    glm::vec3 position = self->center;
+    glm::vec3 remaining = motion;
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        const float len = glm::length(remaining);
+        if (len < 1e-6f) break;
+        const glm::vec3 dir = remaining / len;
+        Impl::SweepCallback cb;
+        cb.impl = &m;
+        cb.self = self;
+        cb.direction = toBt(dir);
+        m.dynamics.convexSweepTest(shape, btTransform(upright, toBt(position)),
+                                   btTransform(upright, toBt(position + remaining)), cb);
+        if (!cb.hasHit()) {
+            position += remaining;
+            break;
+        }
+        const float travel = std::max(0.0f, len * cb.m_closestHitFraction - skin);
+        position += dir * travel;
+        const glm::vec3 n = glm::normalize(toGlm(cb.normal));
+        if (n.y >= groundDot)
+            flags |= CollisionBelow;
+        else if (n.y <= -groundDot)
+            flags |= CollisionAbove;
+        else
+            flags |= CollisionSides;
+        // The rest of the move slides along the surface it met.
+        const glm::vec3 rest = remaining - dir * travel;
+        remaining = rest - n * glm::dot(rest, n);
+    }
+    Transform& t = cc.entity().transform();
+    t.setPosition(t.position() + (position - self->center));
+    m.syncSlot(index, false);
+    return flags;
+}
+
+} // namespace platform
