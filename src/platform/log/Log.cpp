@@ -1,5 +1,6 @@
 #include "platform/log/Log.h"
 
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -13,8 +14,9 @@ constexpr std::size_t kCaptureLimit = 4096;
 
 struct LogState {
     std::mutex mutex;
-    std::deque<std::string> captured;
+    std::deque<std::pair<LogLevel, std::string>> captured;
     std::shared_ptr<spdlog::logger> logger;
+    std::shared_ptr<spdlog::logger> fileLogger;
     LogLevel printLevel = LogLevel::Debug;
     bool quiet = false;
 
@@ -50,15 +52,20 @@ void Log::write(LogLevel level, std::string_view line) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.captured.size() >= kCaptureLimit) s.captured.pop_front();
-    s.captured.emplace_back(line);
+    s.captured.emplace_back(level, std::string(line));
     if (!s.quiet && level >= s.printLevel) s.logger->log(toSpd(level), "{}", line);
+    if (s.fileLogger) s.fileLogger->log(toSpd(level), "{}", line);
 }
 
-std::vector<std::string> Log::drain() {
+std::vector<std::string> Log::drain() { return drain(LogLevel::Debug); }
+
+std::vector<std::string> Log::drain(LogLevel atLeast) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    std::vector<std::string> out(std::make_move_iterator(s.captured.begin()),
-                                 std::make_move_iterator(s.captured.end()));
+    std::vector<std::string> out;
+    out.reserve(s.captured.size());
+    for (auto& [level, line] : s.captured)
+        if (level >= atLeast) out.push_back(std::move(line));
     s.captured.clear();
     return out;
 }
@@ -66,14 +73,17 @@ std::vector<std::string> Log::drain() {
 std::vector<std::string> Log::peek() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    return {s.captured.begin(), s.captured.end()};
+    std::vector<std::string> out;
+    out.reserve(s.captured.size());
+    for (const auto& entry : s.captured) out.push_back(entry.second);
+    return out;
 }
 
 bool Log::contains(std::string_view text) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    for (const auto& line : s.captured)
-        if (line.find(text) != std::string::npos) return true;
+    for (const auto& entry : s.captured)
+        if (entry.second.find(text) != std::string::npos) return true;
     return false;
 }
 
@@ -87,6 +97,26 @@ void Log::setQuiet(bool quiet) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.quiet = quiet;
+}
+
+bool Log::setFile(const std::filesystem::path& file) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.fileLogger) s.fileLogger->flush();
+    s.fileLogger.reset();
+    if (file.empty()) return true;
+    try {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(file.string(), false);
+        s.fileLogger = std::make_shared<spdlog::logger>("tank-file", std::move(sink));
+        s.fileLogger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        s.fileLogger->set_level(spdlog::level::debug);
+        // Lines reach the file as they are written, so a crash keeps them.
+        s.fileLogger->flush_on(spdlog::level::debug);
+        return true;
+    } catch (const spdlog::spdlog_ex& e) {
+        s.logger->error("log file {} cannot be opened: {}", file.string(), e.what());
+        return false;
+    }
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ public:
 
     // Lines written since the last drain (all levels), oldest first.
     static std::vector<std::string> drain();
+    // Drains every line and returns those at or above the level.
+    static std::vector<std::string> drain(LogLevel atLeast);
     // Lines written since the last drain, without draining them.
     static std::vector<std::string> peek();
     // True if any captured line contains the text.
@@ -45,6 +48,10 @@ public:
     static void setPrintLevel(LogLevel level);
     // Silences stderr entirely; tests use it to keep expected errors out of the output.
     static void setQuiet(bool quiet);
+    // Also appends every line (all levels, whatever the quiet and print settings) to a file,
+    // creating its directory. False, with a line on stderr, when it cannot be opened; an
+    // empty path closes the file.
+    static bool setFile(const std::filesystem::path& file);
 };
 
 } // namespace platform

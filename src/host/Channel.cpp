@@ -1,0 +1,13 @@
+#include "host/Channel.h"
+
+#include <array>
+
+std::span<const std::string_view> enumNames(Channel) {
+    static constexpr std::array<std::string_view, 27> names = {
+        "Null",       "vivo",         "huawei",    "huawei_o",    "huawei_blank", "test",
+        "xiaomi",     "oppo",         "honor",     "honor_o",     "douyin",       "douyin_rpk",
+        "vivo_rpk",   "vivo_o_rpk",   "oppo_rpk",  "oppo_o_rpk",  "xiaomi_rpk",   "xiaomi_o_rpk",
+        "huawei_rpk", "huawei_o_rpk", "honor_rpk", "honor_o_rpk", "google",       "g233",
+        "wx",         "ohmo",         "other"};
+    return names;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// Keyboard keys, named as in session files: "a".."z", "0".."9", "up", "down", "left",
+// "right", "space", "return", "enter" (keypad), "escape", "backspace", "tab", "delete",
+// "insert", "home", "end", "page up", "page down", "left shift", "right shift",
+// "left ctrl", "right ctrl", "left alt", "right alt", "f1".."f12".
+enum class Key : std::uint8_t {
+    None,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Return,
+    Enter,
+    Escape,
+    Backspace,
+    Tab,
+    Delete,
+    Insert,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Count
+};
+
+// Key::None for an unknown name (case-insensitive).
+Key keyFromName(std::string_view name);
+std::string_view keyName(Key key);
+
+} // namespace platform

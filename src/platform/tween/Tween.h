@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/tween/TweenHandle.h"
+
+namespace platform {
+
+// A handle to one value tween (made by Tweens::...). Copyable; safe to keep after it ended.
+class Tween : public TweenHandle<Tween> {
+public:
+    using TweenHandle::TweenHandle;
+
+    // The curve from start to end value (default kDefaultEase).
+    Tween& ease(Ease e) {
+        if (TweenRecord* r = record()) r->ease = e;
+        return *this;
+    }
+};
+
+} // namespace platform

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/UiEvent.h"
+
+#include <glm/glm.hpp>
+
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+// Tint colours of a selectable for each of its states, times a multiplier.
+struct ColorBlock {
+    glm::vec4 normal{1.0f, 1.0f, 1.0f, 1.0f};
+    glm::vec4 highlighted{0.96f, 0.96f, 0.96f, 1.0f};
+    glm::vec4 pressed{0.78f, 0.78f, 0.78f, 1.0f};
+    glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
+    float multiplier = 1.0f;
+
+    template <class V>
+    void describe(V& v) {
+        v("normal", normal);
+        v("highlighted", highlighted);
+        v("pressed", pressed);
+        v("disabled", disabled);
+        v("multiplier", multiplier);
+    }
+};
+
+// A clickable element: listeners on onClick() run when a pointer goes down and up on it while
+// it is interactable (its own flag and its alpha groups). With the ColorTint transition its
+// target graphic (the graphic on its entity unless set) is tinted by state.
+class Button : public Component, public PointerHandler {
+    TANK_COMPONENT(Button)
+public:
+    enum class Transition { None, ColorTint };
+    enum class State { Normal, Highlighted, Pressed, Disabled };
+
+    template <class V>
+    void describe(V& v) {
+        v("interactable", interactable_);
+        v("transition", transition_);
+        v("colors", colors_);
+        v("targetGraphic", targetGraphic_);
+    }
+
+    UiEvent<>& onClick() { return onClick_; }
+
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool on);
+    // Its own flag and every alpha group above it.
+    bool isInteractable() const;
+    State state() const;
+
+    Transition transition() const { return transition_; }
+    void setTransition(Transition t) { transition_ = t; }
+    const ColorBlock& colors() const { return colors_; }
+    void setColors(const ColorBlock& c) { colors_ = c; }
+    Graphic* targetGraphic() const;
+    void setTargetGraphic(Graphic* g) { targetGraphic_ = g; }
+
+    unsigned pointerEvents() const override {
+        return kPointerDown | kPointerUp | kPointerClick | kPointerEnter | kPointerExit;
+    }
+    void onPointerDown(const PointerEvent&) override;
+    void onPointerUp(const PointerEvent&) override;
+    void onPointerClick(const PointerEvent&) override;
+    void onPointerEnter(const PointerEvent&) override;
+    void onPointerExit(const PointerEvent&) override;
+
+    void onEnable() override { applyTint(); }
+    void onDisable() override;
+    // Alpha groups change without telling, so the tint follows them every frame.
+    void update() override { applyTint(); }
+
+private:
+    void applyTint();
+
+    bool interactable_ = true;
+    Transition transition_ = Transition::ColorTint;
+    ColorBlock colors_;
+    Ref<Graphic> targetGraphic_;
+    UiEvent<> onClick_;
+    int hovering_ = 0; // pointers over it
+    bool pressed_ = false;
+};
+
+std::span<const std::string_view> enumNames(Button::Transition);
+
+} // namespace platform

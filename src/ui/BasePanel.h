@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/RectTransform.h"
+
+#include <functional>
+#include <vector>
+
+class ChannelObj;
+
+// Base of every screen. Its creation step finds the two alpha groups and asks the host for
+// the safe area; starting runs Init and the buttons' pop-in; showing and hiding play the
+// shared animation (form and fades on the real clock, the final fade-out on the game clock).
+class BasePanel : public platform::Component {
+public:
+    template <class V> void describe(V& v) {
+        v("OpenButtnAnime", OpenButtnAnime);
+        v("fadeTime", fadeTime);
+        v("rectTransform", rectTransform);
+        v("formTransForm", formTransForm);
+        v("IsPortrait", IsPortrait);
+        v("buttons", buttons);
+    }
+
+    void awake() override;
+    void start() override;
+
+    virtual void Init() = 0;
+    virtual void ShowPanel();
+    virtual void HidePanel(std::function<void()> cellBack);
+
+    void PanelFadeIn();
+    void PanelFadeOut();
+    void ButtonsAnime();
+    // Applies the host's safe-area size to the form.
+    void ApplySafeArea(int safeSize);
+
+    bool OpenButtnAnime = false;
+    float fadeTime = 1.0f;
+    platform::Ref<platform::RectTransform> rectTransform;
+    platform::Ref<platform::RectTransform> formTransForm;
+    bool IsPortrait = true;
+    std::vector<platform::Ref<platform::Entity>> buttons;
+    platform::Ref<platform::AlphaGroup> canvasGroup;      // on the first child
+    platform::Ref<platform::AlphaGroup> panelCanvasGroup; // on the panel's own entity
+    int hight = 0;
+    int width = 0;
+    std::function<void()> hideCellBack;
+};

@@ -1,0 +1,103 @@
+#include "ui/UIManager.h"
+
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<UIManager>& instanceSlot() {
+    static std::unique_ptr<UIManager> slot;
+    return slot;
+}
+} // namespace
+
+UIManager& UIManager::Instance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new UIManager());
+    slot->canvas();
+    return *slot;
+}
+
+void UIManager::ResetStatics() { instanceSlot().reset(); }
+
+platform::Entity* UIManager::canvas() {
+    if (platform::Entity* c = canvasTrans.get()) return c;
+    platform::World* world = platform::World::current();
+    if (!world) return nullptr;
+    panelDic.clear();
+    platform::Entity* c = world->instantiate("UI/Canvas");
+    if (!c) {
+        platform::Log::error("UIManager: the canvas template 'UI/Canvas' is missing; no panel "
+                             "can be shown");
+        return nullptr;
+    }
+    c->setSurvivesSceneLoads(true);
+    canvasTrans = c;
+    return c;
+}
+
+BasePanel* UIManager::FindPanel(std::string_view typeName) {
+    auto it = panelDic.find(typeName);
+    if (it == panelDic.end()) return nullptr;
+    if (BasePanel* p = it->second.get()) return p;
+    // Destroyed behind the manager's back (for example with its world): forget it.
+    panelDic.erase(it);
+    return nullptr;
+}
+
+BasePanel* UIManager::create(std::string_view typeName) {
+    platform::Entity* parent = canvas();
+    platform::World* world = platform::World::current();
+    if (!parent || !world) return nullptr;
+    platform::Entity* e = world->instantiate("UI/" + std::string(typeName), parent);
+    if (!e) {
+        platform::Log::error("UIManager: panel '{}' has no template 'UI/{}'", typeName, typeName);
+        return nullptr;
+    }
+    auto* panel = dynamic_cast<BasePanel*>(e->getComponent(typeName));
+    if (!panel) {
+        platform::Log::error("UIManager: template 'UI/{}' has no '{}' component", typeName,
+                             typeName);
+        world->destroy(*e);
+        return nullptr;
+    }
+    panelDic[std::string(typeName)] = platform::Ref<BasePanel>(panel);
+    return panel;
+}
+
+BasePanel* UIManager::ShowPanel(std::string_view typeName) {
+    BasePanel* panel = FindPanel(typeName);
+    if (panel) {
+        platform::Log::info("显示");
+        panel->entity().setAsLastSibling();
+    } else {
+        panel = create(typeName);
+        if (!panel) return nullptr;
+    }
+    panel->ShowPanel();
+    return panel;
+}
+
+BasePanel* UIManager::GetPanel(std::string_view typeName) {
+    if (BasePanel* panel = FindPanel(typeName)) return panel;
+    BasePanel* panel = create(typeName);
+    if (!panel) return nullptr;
+    panel->entity().setAsLastSibling();
+    panel->entity().setActive(false);
+    return panel;
+}
+
+void UIManager::HidePanel(std::string_view typeName) {
+    BasePanel* panel = FindPanel(typeName);
+    if (!panel) return;
+    const std::string name(typeName);
+    panel->HidePanel([name] {
+        platform::Log::info("删除面板");
+        UIManager& self = *instanceSlot();
+        auto it = self.panelDic.find(name);
+        if (it == self.panelDic.end()) return;
+        if (BasePanel* p = it->second.get()) p->world().destroy(p->entity());
+        self.panelDic.erase(it);
+    });
+}

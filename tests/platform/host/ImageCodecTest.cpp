@@ -1,0 +1,75 @@
+#include "platform/host/ImageCodec.h"
+#include "platform/log/Log.h"
+#include "platform/render/Texture.h"
+
+#include <stb/stb_image_write.h>
+
+#include <gtest/gtest.h>
+
+using platform::ImageCodec;
+using platform::Log;
+
+namespace {
+
+std::vector<std::uint8_t> gradient(int w, int h) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7);
+    return rgba;
+}
+
+std::vector<std::uint8_t> png(int w, int h) { return ImageCodec::encodePng(w, h, gradient(w, h)); }
+
+TEST(ImageCodecTest, PngDecodesToASpriteOfTheWholeTextureWithItsPivotAtTheCentre) {
+    const auto sprite = ImageCodec::decode(png(3, 2), "test");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture()->width(), 3);
+    EXPECT_EQ(sprite->texture()->height(), 2);
+    EXPECT_EQ(sprite->texture()->pixels(), gradient(3, 2));
+    EXPECT_EQ(sprite->rect(), (platform::Rect{{0, 0}, {3, 2}}));
+    EXPECT_EQ(sprite->pivot(), glm::vec2(0.5f, 0.5f));
+}
+
+TEST(ImageCodecTest, JpegDecodes) {
+    std::vector<std::uint8_t> jpeg;
+    const auto rgba = gradient(8, 4);
+    stbi_write_jpg_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data),
+                        static_cast<std::uint8_t*>(data) + size);
+        },
+        &jpeg, 8, 4, 4, rgba.data(), 90);
+    const auto sprite = ImageCodec::decode(jpeg, "test");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture()->width(), 8);
+    EXPECT_EQ(sprite->texture()->pixels().size(), 8u * 4u * 4u);
+}
+
+TEST(ImageCodecTest, SidesUpToTheBoundDecodeAndLongerOnesAreRefused) {
+    EXPECT_TRUE(ImageCodec::decode(png(ImageCodec::kMaxSide, 1), "edge"));
+    Log::drain();
+    EXPECT_FALSE(ImageCodec::decode(png(ImageCodec::kMaxSide + 1, 1), "wide"));
+    EXPECT_TRUE(Log::contains("wide"));
+    EXPECT_FALSE(ImageCodec::decode(png(1, ImageCodec::kMaxSide + 1), "tall"));
+    EXPECT_TRUE(Log::contains("tall"));
+}
+
+TEST(ImageCodecTest, BytesThatAreNoPngOrJpegAreRefused) {
+    std::vector<std::uint8_t> truncated = png(4, 4);
+    truncated.resize(40);
+    // A BMP header: stb reads BMP, the host's pictures are PNG or JPEG only.
+    const std::vector<std::uint8_t> bmp = {'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0};
+    const std::vector<std::uint8_t> cases[] = {{}, {1, 2, 3}, truncated, bmp};
+    for (const auto& bytes : cases) {
+        Log::drain();
+        EXPECT_FALSE(ImageCodec::decode(bytes, "junk"));
+        EXPECT_TRUE(Log::contains("picture 'junk'"));
+    }
+}
+
+TEST(ImageCodecTest, APixelCountThatDoesNotMatchTheSizeEncodesToNothing) {
+    EXPECT_TRUE(ImageCodec::encodePng(2, 2, gradient(2, 1)).empty());
+    EXPECT_TRUE(ImageCodec::encodePng(0, 0, {}).empty());
+}
+
+} // namespace
