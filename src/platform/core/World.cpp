@@ -28,6 +28,7 @@ World::~World() {
     flushDestroyed();
     owned_.clear(); // prototypes
     serviceOrder_.clear();
+    stepping_.clear();
     services_.clear();
     if (current_ == this) current_ = nullptr;
 }
@@ -44,7 +45,9 @@ void World::step(float realDelta) {
     ++time_.frameCount;
 
     deliverPosted();
-    for (System* s : serviceOrder_) s->onFrameStart(*this);
+    // Each phase walks a copy: a service may be created while one runs (a click handler).
+    stepping_ = serviceOrder_;
+    for (System* s : stepping_) s->onFrameStart(*this);
     startPending();
     runFixedSteps();
     startPending();
@@ -62,14 +65,16 @@ void World::step(float realDelta) {
         Component* c = components_[i];
         if (c->running_ && c->started_ && !c->isDestroying()) c->lateUpdate();
     }
-    for (System* s : serviceOrder_) s->onLateFrame(*this);
+    stepping_ = serviceOrder_;
+    for (System* s : stepping_) s->onLateFrame(*this);
 
     for (auto& [ref, due] : delayedDestroy_) {
         if (Entity* e = ref.get(); e && time_.time >= due) destroy(*e);
     }
     std::erase_if(delayedDestroy_, [](const auto& d) { return !d.first; });
     flushDestroyed();
-    for (System* s : serviceOrder_) s->onFrameEnd(*this);
+    stepping_ = serviceOrder_;
+    for (System* s : stepping_) s->onFrameEnd(*this);
     if (!pendingScene_.empty()) performSceneLoad();
 }
 
@@ -117,7 +122,8 @@ void World::runFixedSteps() {
             Component* c = components_[i];
             if (c->running_ && c->started_ && !c->isDestroying()) c->fixedUpdate();
         }
-        for (System* s : serviceOrder_) s->onFixedStep(*this, time_.fixedDeltaTime);
+        stepping_ = serviceOrder_;
+        for (System* s : stepping_) s->onFixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
     if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;

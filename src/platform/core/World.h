@@ -176,6 +176,7 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<System>> services_;
     std::vector<System*> serviceOrder_;
+    std::vector<System*> stepping_; // the services of the phase being run
 
     std::vector<std::string> buildList_;
     std::string sceneName_;

@@ -181,7 +181,7 @@ SessionScript SessionScript::parse(std::string_view text, std::string_view sourc
     s.source_ = std::string(source);
     double last = 0.0;
     int number = 0;
-    std::size_t pos = 0;
+    std::size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0; // a UTF-8 byte order mark
     while (pos <= text.size()) {
         const std::size_t end = std::min(text.find('\n', pos), text.size());
         std::string_view line = text.substr(pos, end - pos);

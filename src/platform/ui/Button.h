@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/ColorBlock.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiEvent.h"
@@ -12,24 +13,6 @@
 #include <string_view>
 
 namespace platform {
-
-// Tint colours of a selectable for each of its states, times a multiplier.
-struct ColorBlock {
-    glm::vec4 normal{1.0f, 1.0f, 1.0f, 1.0f};
-    glm::vec4 highlighted{0.96f, 0.96f, 0.96f, 1.0f};
-    glm::vec4 pressed{0.78f, 0.78f, 0.78f, 1.0f};
-    glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
-    float multiplier = 1.0f;
-
-    template <class V>
-    void describe(V& v) {
-        v("normal", normal);
-        v("highlighted", highlighted);
-        v("pressed", pressed);
-        v("disabled", disabled);
-        v("multiplier", multiplier);
-    }
-};
 
 // A clickable element: listeners on onClick() run when a pointer goes down and up on it while
 // it is interactable (its own flag and its alpha groups). With the ColorTint transition its
