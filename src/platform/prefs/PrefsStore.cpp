@@ -1,5 +1,7 @@
 #include "platform/prefs/PrefsStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log/Log.h"
 
 #include <sqlite3.h>
@@ -343,6 +345,33 @@ bool PrefsStore::lookup(std::string_view key) const {
 
 bool PrefsStore::find(std::string_view key, Type type) const {
     return lookup(key) && sqlite3_column_int(select_, 0) == static_cast<int>(type);
+}
+
+nlohmann::json PrefsStore::dump() const {
+    nlohmann::json out = nlohmann::json::object();
+    if (db_ == nullptr) return out;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs ORDER BY key", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
+        Log::error("prefs: cannot list the keys: {}", sqlite3_errmsg(db_));
+        return out;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        switch (static_cast<Type>(sqlite3_column_int(stmt, 1))) {
+        case Type::Int: out[key] = sqlite3_column_int(stmt, 2); break;
+        case Type::Float: out[key] = sqlite3_column_double(stmt, 2); break;
+        case Type::String: {
+            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            out[key] =
+                std::string(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+            break;
+        }
+        }
+    }
+    sqlite3_finalize(stmt);
+    return out;
 }
 
 int PrefsStore::getInt(std::string_view key) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +57,9 @@ public:
     // Kept for callers that flush after each change; every write is already durable when it
     // returns, so there is nothing left to flush.
     void save();
+
+    // Every key with its value (int, float or string), in key order; for snapshots and tools.
+    nlohmann::json dump() const;
 
     // False when the values live in memory only.
     bool persistent() const { return !path_.empty(); }

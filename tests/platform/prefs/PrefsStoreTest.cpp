@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <signal.h>
@@ -137,6 +138,8 @@ TEST_F(PrefsStoreTest, OverwriteAndDeleteChangeOnlyTheirKey) {
     EXPECT_EQ(store->getFloat("other"), 1.5f);
 
     store->setInt("third", 3);
+    EXPECT_EQ(store->dump(), (nlohmann::json{{"other", 1.5}, {"third", 3}}))
+        << "the dump lists every key with its own type";
     store->deleteAll();
     EXPECT_FALSE(store->hasKey("other"));
     EXPECT_FALSE(store->hasKey("third"));
