@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/core/Entity.h"
+#include "platform/core/Ref.h"
+
+#include <vector>
+
+// One pool: a fixed ring of clones of one template. A clone is free while inactive and in use
+// while active; there is no other bookkeeping.
+class Buffer {
+public:
+    template <class V>
+    void describe(V& v) {
+        v("template", template_);
+        v("bufferSize", bufferSize);
+    }
+
+    // Fills the ring with bufferSize inactive clones at the top level of the scene; poolIndex
+    // names the pool in error lines.
+    void Init(int poolIndex);
+    // The first free slot at or after the cursor; with every slot in use, an extra inactive
+    // clone named "CanDestroy" that is not part of the ring. Empty when the pool cannot serve.
+    platform::Ref<platform::Entity> GetObject();
+
+    platform::Ref<platform::Entity> template_;            // "template" in JSON; a keyword in C++
+    int bufferSize = 0;                                   // clones in the ring, expected > 0
+    std::vector<platform::Ref<platform::Entity>> objects; // the ring, made by Init
+    int index = 0;                                        // ring cursor: the slot probed first next
+    platform::Ref<platform::Entity> obj;                  // the object of the latest request
+
+private:
+    platform::Ref<platform::Entity> makeClone() const;
+    // Replaces a slot whose object was destroyed instead of handed back.
+    void refill(std::size_t slot);
+
+    int poolIndex_ = -1;
+};

@@ -1,0 +1,45 @@
+#include "battle/GameScene.h"
+
+#include "battle/OldUIManager.h"
+#include "host/ClientIdeSystem.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/World.h"
+#include "ui/UIManager.h"
+#include "ui/panels/GamePanel.h"
+
+namespace {
+
+void decay(float& charge, float frameTime) {
+    if (charge > 0.0f)
+        charge -= GameScene::kPropDecayPerSecond * frameTime;
+    else
+        charge = 0.0f;
+}
+
+} // namespace
+
+void GameScene::awake() {
+    UIManager::Instance().ShowPanel<GamePanel>();
+}
+
+void GameScene::start() {
+    gameLevel = world().findComponent<GameLevel>();
+    OldUIManager::gameState = OldUIManager::GameState::run;
+    invoke("ShowAd", 1.0f, [this] { ShowAd(); });
+}
+
+void GameScene::update() {
+    if (OldUIManager::gameState == OldUIManager::GameState::run) ChangePropState();
+}
+
+void GameScene::ShowAd() { ClientIdeSystem::Control("onReqOperate", kOperateType); }
+
+void GameScene::ChangePropState() {
+    const float frameTime = world().time().deltaTime();
+    decay(OldUIManager::firePowerProp, frameTime);
+    decay(OldUIManager::magnetProp, frameTime);
+    decay(OldUIManager::shieldProp, frameTime);
+    decay(OldUIManager::speedProp, frameTime);
+}
+
+TANK_REGISTER_COMPONENT(GameScene)

@@ -1,0 +1,173 @@
+#include "player/PlayerManager.h"
+
+#include "battle/ObjectBuffer.h"
+#include "battle/OldUIManager.h"
+#include "enemies/MaterialFlash.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "player/Weapons.h"
+#include "progress/BrawnManager.h"
+#include "progress/UserData.h"
+#include "ui/UIManager.h"
+#include "ui/panels/LostPanel.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+using platform::Entity;
+using platform::Log;
+using platform::Ref;
+
+Ref<Entity> PlayerManager::playerTransform;
+Ref<Weapons> PlayerManager::WeaponsScript;
+PlayerState PlayerManager::playerState = PlayerState::wait;
+std::array<PlayerAttribute, 2> PlayerManager::playerAttribute{};
+int PlayerManager::currentTank = 0;
+float PlayerManager::playerHP = 0.0f;
+float PlayerManager::playerMaxHP = 0.0f;
+Ref<Entity> PlayerManager::playerTarget;
+bool PlayerManager::tankInvincible = false;
+Ref<Entity> PlayerManager::gridTrans;
+
+namespace {
+
+// A one-off sound on a short-lived entity of its own, cut off after a second, at the stored
+// sound volume; the same form the audio player uses.
+void playSound(std::string_view path) {
+    platform::World* world = platform::World::current();
+    if (!world) return;
+    Entity& e = world->createEntity("SoundTempObj");
+    e.setTag("TempSounds");
+    auto& source = e.addComponent<platform::AudioSource>();
+    source.setClip(path);
+    source.setVolume(BrawnManager::Instance().SoundValue());
+    source.play();
+    world->destroy(e, 1.0f);
+}
+
+} // namespace
+
+void PlayerManager::ResetStatics() {
+    playerTransform = {};
+    WeaponsScript = {};
+    playerState = PlayerState::wait;
+    playerAttribute = {};
+    currentTank = 0;
+    playerHP = 0.0f;
+    playerMaxHP = 0.0f;
+    playerTarget = {};
+    tankInvincible = false;
+    gridTrans = {};
+}
+
+void PlayerManager::ApplyNPCDamage(float damage) {
+    const float hit = damage > 0.0f ? damage : 1.0f;
+    if (OldUIManager::shieldProp > 0.0f) return;
+    const Entity* tank = playerTransform.get();
+    if (!tank || !tank->activeInHierarchy()) return;
+    if (tankInvincible) return;
+    if (OldUIManager::currentLevelInvincible) return;
+    playSound("Sounds/Hit");
+    playerHP -= hit;
+    if (const Weapons* weapons = WeaponsScript.get())
+        if (MaterialFlash* flash = weapons->_flash.get()) flash->Flash();
+    if (playerHP <= 0.0f) {
+        playerHP = 0.0f;
+        playerState = PlayerState::dead;
+        playSound("Sounds/enemyExplosion");
+    }
+}
+
+void PlayerManager::AddHP(float hp) {
+    playerHP += hp;
+    if (playerHP >= playerMaxHP) playerHP = playerMaxHP;
+}
+
+int PlayerManager::TankForAttributes(const PlayerAttribute& attribute) {
+    if (attribute.isAllReachMaxLevel(15)) return 1;
+    const int m = attribute.minReachedLevel();
+    if (m >= 12) return 0;
+    if (m >= 9) return 1;
+    if (m >= 6) return 0;
+    if (m >= 3) return 1;
+    return 0;
+}
+
+void PlayerManager::awake() {
+    if (!gridTrans) gridTrans = world().findWithTag("GridParentTag");
+    OldUIManager::shieldProp = 0.0f;
+    OldUIManager::firePowerProp = 0.0f;
+    OldUIManager::magnetProp = 0.0f;
+    OldUIManager::speedProp = 0.0f;
+}
+
+void PlayerManager::start() { playerState = PlayerState::birth; }
+
+void PlayerManager::update() {
+    if (OldUIManager::gameState != OldUIManager::GameState::run) return;
+    switch (playerState) {
+    case PlayerState::birth:
+        Birth();
+        break;
+    case PlayerState::dead:
+        Dead();
+        break;
+    case PlayerState::Resurrection:
+        Revive();
+        break;
+    case PlayerState::wait:
+        break;
+    }
+}
+
+void PlayerManager::Birth() {
+    currentTank = TankForAttributes(UserData::Instance().player_attribute);
+    playerState = PlayerState::wait;
+    const Entity* proto = static_cast<std::size_t>(currentTank) < playerTemplates.size()
+                              ? playerTemplates[static_cast<std::size_t>(currentTank)].get()
+                              : nullptr;
+    if (!proto) {
+        Log::error("PlayerManager '{}': no tank template {} (playerTemplates); no tank spawned",
+                   entity().path(), currentTank);
+        return;
+    }
+    Entity& tank = world().instantiate(*proto, birthPos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    playerTransform = tank;
+    WeaponsScript = tank.getComponentInChildren<Weapons>(true);
+    playerMaxHP = kFullHP;
+    playerHP = kFullHP;
+}
+
+void PlayerManager::Dead() {
+    // Back to wait first, so the loss is handled once however many hits arrive.
+    playerState = PlayerState::wait;
+    if (Entity* tank = playerTransform.get()) {
+        const glm::vec3 at = tank->transform().position();
+        if (const Entity* proto = playerExplo.get())
+            world().instantiate(*proto, at, tank->transform().rotation());
+        ObjectBuffer::InstantiateObject(kExplosionPool, at,
+                                        glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+        tank->setActive(false);
+    }
+    Log::info("游戏结束");
+    UIManager::Instance().ShowPanel<LostPanel>();
+}
+
+void PlayerManager::Revive() {
+    if (Entity* tank = playerTransform.get()) tank->setActive(true);
+    playerMaxHP = kFullHP;
+    playerHP = kFullHP;
+    if (OldUIManager::useSkill) {
+        OldUIManager::useSkill = false;
+        if (Weapons* weapons = WeaponsScript.get()) weapons->Skill();
+    }
+    playerState = PlayerState::wait;
+}
+
+std::span<const std::string_view> enumNames(PlayerState) {
+    static constexpr std::string_view kNames[] = {"wait", "birth", "dead", "Resurrection"};
+    return kNames;
+}
+
+TANK_REGISTER_COMPONENT(PlayerManager)

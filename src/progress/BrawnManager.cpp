@@ -1,0 +1,161 @@
+#include "progress/BrawnManager.h"
+
+#include "platform/prefs/PrefsStore.h"
+
+using platform::PrefsStore;
+
+std::unique_ptr<BrawnManager> BrawnManager::instance;
+
+BrawnManager& BrawnManager::Instance() {
+    if (!instance) instance = std::make_unique<BrawnManager>();
+    return *instance;
+}
+
+void BrawnManager::ResetStatics() { instance.reset(); }
+
+void BrawnManager::storeInt(const std::string& key, int value) {
+    PrefsStore& store = PrefsStore::instance();
+    store.setInt(key, value);
+    store.save();
+}
+
+void BrawnManager::storeFloat(const std::string& key, float value) {
+    PrefsStore& store = PrefsStore::instance();
+    store.setFloat(key, value);
+    store.save();
+}
+
+void BrawnManager::loadCoins() {
+    if (coins == 0) coins = PrefsStore::instance().getInt(CoinsPPName);
+}
+
+void BrawnManager::loadBrawns() {
+    if (brawns == -1) brawns = PrefsStore::instance().getInt(BrawnsPPName);
+}
+
+void BrawnManager::loadLevels() {
+    if (levels == 1) levels = PrefsStore::instance().getInt(levelSaveName);
+}
+
+int BrawnManager::Coins() {
+    loadCoins();
+    return coins;
+}
+
+void BrawnManager::Coins(int value) {
+    coins = value;
+    storeInt(CoinsPPName, coins);
+}
+
+void BrawnManager::AddCoins(int coinsNum) {
+    loadCoins();
+    coins += coinsNum;
+    storeInt(CoinsPPName, coins);
+}
+
+void BrawnManager::DelCoins(int coinsNum) {
+    loadCoins();
+    coins -= coinsNum;
+    storeInt(CoinsPPName, coins);
+}
+
+int BrawnManager::Brawns() {
+    loadBrawns();
+    return brawns;
+}
+
+void BrawnManager::Brawns(int value) {
+    brawns = value;
+    storeInt(BrawnsPPName, brawns);
+}
+
+void BrawnManager::AddBrawns(int brawnNum) {
+    loadBrawns();
+    brawns += brawnNum;
+    storeInt(BrawnsPPName, brawns);
+}
+
+void BrawnManager::AddBrawnByTime(int brawnNum) {
+    loadBrawns();
+    if (brawns + brawnNum > BrawnsMax) return;
+    brawns += brawnNum;
+    storeInt(BrawnsPPName, brawns);
+}
+
+std::string BrawnManager::GetBrawnsTime() {
+    if (getBrawnsTime.empty()) getBrawnsTime = PrefsStore::instance().getString(BrawnsTimePPName);
+    return getBrawnsTime;
+}
+
+void BrawnManager::GetBrawnsTime(const std::string& value) {
+    getBrawnsTime = value;
+    PrefsStore& store = PrefsStore::instance();
+    store.setString(BrawnsTimePPName, getBrawnsTime);
+    store.save();
+}
+
+float BrawnManager::MusicValue() {
+    musicValue = PrefsStore::instance().getFloat(MusicPPName);
+    return musicValue;
+}
+
+void BrawnManager::MusicValue(float value) {
+    musicValue = value;
+    storeFloat(MusicPPName, musicValue);
+}
+
+float BrawnManager::SoundValue() {
+    soundValue = PrefsStore::instance().getFloat(SoundPPName);
+    return soundValue;
+}
+
+void BrawnManager::SoundValue(float value) {
+    soundValue = value;
+    storeFloat(SoundPPName, soundValue);
+}
+
+void BrawnManager::ChangeMusicValue(int value) {
+    musicValue = PrefsStore::instance().getFloat(MusicPPName) + static_cast<float>(value);
+    storeFloat(MusicPPName, musicValue);
+}
+
+void BrawnManager::ChangeSoundValue(int value) {
+    soundValue = PrefsStore::instance().getFloat(SoundPPName) + static_cast<float>(value);
+    storeFloat(SoundPPName, soundValue);
+}
+
+int BrawnManager::Levels() {
+    loadLevels();
+    return levels;
+}
+
+void BrawnManager::Levels(int value) {
+    levels = value;
+    storeInt(levelSaveName, levels);
+}
+
+void BrawnManager::NextLevel() {
+    loadLevels();
+    levels += 1;
+    storeInt(levelSaveName, levels);
+}
+
+int BrawnManager::PackGetState() {
+    packGetState = PrefsStore::instance().getInt(SavePackGetState);
+    return packGetState;
+}
+
+void BrawnManager::PackGetState(int value) {
+    packGetState = value;
+    storeInt(SavePackGetState, packGetState);
+}
+
+void BrawnManager::GetPack() {
+    packGetState = 1;
+    storeInt(SavePackGetState, 1);
+}
+
+bool BrawnManager::IsGetPack() {
+    packGetState = PrefsStore::instance().getInt(SavePackGetState);
+    return packGetState == 1;
+}
