@@ -1,5 +1,9 @@
+#include "app/BattleRun.h"
 #include "app/DemoSpinner.h"
 #include "app/GameVersion.h"
+#if TANK_HAS_DESKTOP
+#include "app/DesktopApp.h"
+#endif
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -22,6 +26,7 @@ struct Options {
     std::string dataDir;
     std::string resources = TANK_RESOURCE_DIR;
     std::string scene;
+    int level = 0; // a level number 1..20: play its battle headless
 };
 
 std::vector<std::string> readBuildList(platform::World& world) {
@@ -38,13 +43,19 @@ std::vector<std::string> readBuildList(platform::World& world) {
     return scenes;
 }
 
-int runHeadless(const Options& opt) {
-    platform::World world;
+// Sets the build list and asks for the first scene; returns its name.
+std::string startScene(platform::World& world, const Options& opt) {
     world.setBuildList(readBuildList(world));
     const std::string scene = !opt.scene.empty()             ? opt.scene
                               : world.buildList().size() > 1 ? world.buildList()[1]
                                                              : std::string("Demo");
     world.loadScene(scene);
+    return scene;
+}
+
+int runHeadless(const Options& opt) {
+    platform::World world;
+    const std::string scene = startScene(world, opt);
     constexpr float kFrame = 1.0f / 60.0f;
     // The first frame performs the load; the rest run the scene.
     for (long i = 0; i <= opt.frames; ++i) world.step(i == 0 ? 0.0f : kFrame);
@@ -68,17 +79,38 @@ int main(int argc, char** argv) {
     Options opt;
     cli.set_version_flag("--version", std::string("tankgame ") + app::gameVersion());
     cli.add_flag("--headless", opt.headless, "Run without a window at a fixed frame time");
-    cli.add_option("--frames", opt.frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", opt.frames,
+                   "Frames to run (headless: 600 by default; in the window: report the mean frame "
+                   "time after that many)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
     cli.add_option("--data-dir", opt.dataDir, "Directory of the saved game store");
     cli.add_option("--resources", opt.resources, "Resource root directory");
     cli.add_option("--scene", opt.scene, "Scene to start in");
+    cli.add_option("--level", opt.level, "Play the battle of level number N (1..20) headless")
+        ->check(CLI::Range(1, 20));
+#if TANK_HAS_DESKTOP
+    app::DesktopApp::Options desktop;
+    app::DesktopApp::addOptions(cli, desktop);
+#endif
     CLI11_PARSE(cli, argc, argv);
 
     if (opt.seed) platform::Random::seed(*opt.seed);
     platform::Resources::setDefaultRoot(opt.resources);
     platform::PrefsStore::useDirectory(
         opt.dataDir.empty() ? platform::PrefsStore::defaultDirectory("tankgame") : opt.dataDir);
-    // Until the desktop front end exists, every run is headless.
+    if (opt.level > 0) return app::runBattle({opt.level, opt.frames});
+#if TANK_HAS_DESKTOP
+    if (!opt.headless) {
+        desktop.frames = cli.count("--frames") ? opt.frames : 0;
+        desktop.dataDir = platform::PrefsStore::defaultDirectory("tankgame");
+        if (!opt.dataDir.empty()) desktop.dataDir = opt.dataDir;
+        desktop.resourceRoot = opt.resources;
+        const auto code = app::DesktopApp::run(
+            desktop, [&opt](platform::World& world) { startScene(world, opt); });
+        if (code) return *code;
+        platform::Log::info("no window can be opened here; running headless");
+    }
+#endif
     return runHeadless(opt);
 }

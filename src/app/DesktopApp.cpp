@@ -1,0 +1,72 @@
+#include "app/DesktopApp.h"
+
+#include "app/HostOverlay.h"
+#include "host/SimulatedHost.h"
+#include "platform/core/World.h"
+#include "platform/desktop/DesktopLoop.h"
+#include "platform/host/Host.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+void DesktopApp::addOptions(CLI::App& cli, Options& o) {
+    cli.add_option("--screenshot", o.screenshot,
+                   "Save a PNG of the window at --at game seconds, then exit");
+    cli.add_option("--at", o.at, "Game time of the screenshot, seconds")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--record", o.record, "Write the window's input to a session file");
+    // A headless session runner may own the option already; the window then replays the same.
+    if (!cli.get_option_no_throw("--session"))
+        cli.add_option("--session", o.session, "Replay an input session file in the window");
+    cli.add_option("--host-dir", o.hostDir,
+                   "Folder of the simulated host: Slot<n>.png pictures, Policy.txt, Channel.json");
+    cli.add_option("--host-config", o.hostConfig, "Channel options JSON of the simulated host");
+    cli.add_option("--video-seconds", o.videoSeconds, "Length of a simulated rewarded video")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--operate-chance", o.operateChance,
+                   "Chance that the simulated host answers an operate request with an offer")
+        ->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--size", o.size, "Window size for this run, WxH (e.g. 1280x720)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen");
+    cli.add_flag("--no-vsync", o.noVsync, "Draw without waiting for the display");
+    cli.add_option("--max-fps", o.maxFps, "Frame cap when vsync is off (0: none)")
+        ->check(CLI::Range(0, 1000));
+}
+
+std::optional<int> DesktopApp::run(const Options& o,
+                                   const std::function<void(platform::World&)>& startScene) {
+    platform::desktop::DesktopLoop::Options lo;
+    lo.app = "tankgame";
+    lo.title = "坦克大战 Tank";
+    lo.screenshot = o.screenshot;
+    lo.at = o.at;
+    lo.record = o.record;
+    lo.session = o.session;
+    lo.size = o.size;
+    lo.fullscreen = o.fullscreen;
+    lo.noVsync = o.noVsync;
+    lo.maxFps = o.maxFps;
+    lo.frames = o.frames;
+    lo.dataDir = o.dataDir;
+
+    platform::desktop::DesktopLoop::Hooks hooks;
+    hooks.start = startScene;
+    hooks.shell = [&o](platform::World& world) -> std::unique_ptr<platform::desktop::DesktopShell> {
+        const std::filesystem::path dir = o.hostDir.empty()
+                                              ? std::filesystem::path(o.resourceRoot) / "Host"
+                                              : std::filesystem::path(o.hostDir);
+        SimulatedHost::Config config = SimulatedHost::Config::load(
+            dir, o.hostConfig.empty() ? dir / "Channel.json" : std::filesystem::path(o.hostConfig));
+        config.videoSeconds = o.videoSeconds;
+        config.operateChance = o.operateChance;
+        platform::Host& host = world.service<platform::Host>();
+        auto simulated = std::make_unique<SimulatedHost>(host, std::move(config));
+        SimulatedHost& ref = *simulated;
+        host.setTransport(std::move(simulated));
+        return std::make_unique<HostOverlay>(ref);
+    };
+    return platform::desktop::DesktopLoop::run(lo, hooks);
+}
+
+} // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/desktop/DesktopShell.h"
+
+#include <glm/glm.hpp>
+
+class SimulatedHost;
+
+namespace app {
+
+// The simulated host's face in the window: it paints the rewarded "video" with its
+// countdown and close button, the policy panel and the toasts over the game, takes the
+// pointer while the video or the policy is up, and answers a replayed session's host lines.
+// The host belongs to the world's Host service, which outlives this overlay.
+class HostOverlay : public platform::desktop::DesktopShell {
+public:
+    explicit HostOverlay(SimulatedHost& host) : host_(host) {}
+
+    void update(float realDelta) override;
+    bool blocksPointer() const override;
+    void pointerDown(glm::vec2 point, glm::vec2 screen) override;
+    bool back() override;
+    void draw(platform::desktop::UiRenderer& painter, glm::vec2 screen, double realTime) override;
+    void sessionLine(const platform::SessionLine& line) override;
+    bool quitRequested() const override;
+
+private:
+    SimulatedHost& host_;
+};
+
+} // namespace app

@@ -1,0 +1,54 @@
+#include "app/SessionRunner.h"
+
+#include "app/Snapshot.h"
+#include "host/ScriptedHost.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/input/SessionScript.h"
+#include "platform/log/Log.h"
+
+#include <ostream>
+
+namespace app {
+
+int runSession(platform::World& world, const SessionRunOptions& options, std::ostream& out) {
+    auto script = platform::SessionScript::load(options.file);
+    if (!script) return 2;
+    const double lastLine = script->lastTime();
+    ScriptedHost& host = ScriptedHost::install(world);
+
+    // hostauto lines may name only some of their fields; the rest keep their last setting.
+    std::string video = "none";
+    nlohmann::json channel = nullptr;
+    std::string operate = "none";
+    auto handler = [&](const platform::SessionLine& line) {
+        switch (line.kind) {
+        case platform::SessionKind::Host: host.hostCall(line.method, line.arg); break;
+        case platform::SessionKind::HostAuto:
+            if (line.video) video = *line.video;
+            if (line.channel) channel = *line.channel;
+            if (line.operate) operate = *line.operate;
+            host.setAuto(video, channel, operate);
+            break;
+        case platform::SessionKind::Snapshot:
+            out << Snapshot::take(world, line.label).dump() << '\n' << std::flush;
+            break;
+        default: break;
+        }
+    };
+    auto source = std::make_unique<platform::ScriptedInputSource>(std::move(*script), handler);
+    const platform::ScriptedInputSource& feed = *source;
+    world.service<platform::Input>().setSource(std::move(source));
+
+    world.step(0.0f); // performs the requested scene load
+    for (;;) {
+        world.step(options.frameSeconds);
+        if (feed.quitRequested()) break;
+        if (feed.finished() && world.time().realTime >= lastLine + options.maxSecondsAfterLast)
+            break;
+    }
+    return 0;
+}
+
+} // namespace app

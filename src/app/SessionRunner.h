@@ -1,0 +1,25 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace platform {
+class World;
+}
+
+namespace app {
+
+// Plays a session file headless: input lines drive the input service, host lines the scripted
+// host, snapshot lines print one JSON line each to out. Runs at a fixed real frame time until
+// a quit line, or until maxSecondsAfterLast of real time have passed after the last line.
+struct SessionRunOptions {
+    std::string file;
+    double maxSecondsAfterLast = 5.0;
+    float frameSeconds = 1.0f / 60.0f;
+};
+
+// The world must already have its first scene requested. Returns the exit code: 0, or 2
+// when the session file cannot be read.
+int runSession(platform::World& world, const SessionRunOptions& options, std::ostream& out);
+
+} // namespace app

@@ -1,0 +1,132 @@
+#include "app/Snapshot.h"
+
+#include "battle/GameLevel.h"
+#include "battle/NPCManager.h"
+#include "battle/OldUIManager.h"
+#include "enemies/NPC.h"
+#include "host/ScriptedHost.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PrefsStore.h"
+#include "player/PlayerManager.h"
+#include "progress/BrawnManager.h"
+#include "progress/UserData.h"
+#include "ui/UIManager.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+template <class E> json name(E value) {
+    const auto names = enumNames(value);
+    const auto i = static_cast<std::size_t>(value);
+    return i < names.size() ? json(std::string(names[i])) : json(static_cast<int>(i));
+}
+
+json vec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+
+bool inBattle(const platform::World& world) { return world.sceneName() == "GameScene"; }
+
+json battle() {
+    return {{"gameState", name(OldUIManager::gameState)},
+            {"firePowerProp", OldUIManager::firePowerProp},
+            {"magnetProp", OldUIManager::magnetProp},
+            {"shieldProp", OldUIManager::shieldProp},
+            {"speedProp", OldUIManager::speedProp},
+            {"currentLevelInvincible", OldUIManager::currentLevelInvincible},
+            {"bossInvincible", OldUIManager::bossInvincible},
+            {"current_level_id", GameLevel::current_level_id},
+            {"current_sub_level_id", GameLevel::current_sub_level_id},
+            {"next_level_id", GameLevel::next_level_id},
+            {"next_sub_level_id", GameLevel::next_sub_level_id},
+            {"currentWaveNum", NPCManager::currentWaveNum},
+            {"enemyState", name(NPCManager::enemyState)},
+            {"currentSceneNpcSum", NPCManager::currentSceneNpcSum},
+            {"destroyNPCBullet", NPCManager::destroyNPCBullet}};
+}
+
+json player() {
+    const platform::Entity* tank = PlayerManager::playerTransform.get();
+    json target = nullptr;
+    if (const platform::Entity* t = PlayerManager::playerTarget.get()) {
+        for (std::size_t i = 0; i < NPCManager::SceneNpc.size(); ++i)
+            if (const NPC* npc = NPCManager::SceneNpc[i].get(); npc && &npc->entity() == t)
+                target = static_cast<int>(i);
+    }
+    return {{"playerState", name(PlayerManager::playerState)},
+            {"playerHP", PlayerManager::playerHP},
+            {"playerMaxHP", PlayerManager::playerMaxHP},
+            {"currentTank", PlayerManager::currentTank},
+            {"active", tank != nullptr && tank->activeInHierarchy()},
+            {"position", tank ? vec(tank->transform().position()) : json(nullptr)},
+            {"target_slot", target}};
+}
+
+json enemies() {
+    json out = json::array();
+    for (std::size_t i = 0; i < NPCManager::SceneNpc.size(); ++i) {
+        const NPC* npc = NPCManager::SceneNpc[i].get();
+        if (!npc) continue;
+        out.push_back({{"slot", static_cast<int>(i)},
+                       {"npc_id", npc->npc_id},
+                       {"boss", npc->boss},
+                       {"health", npc->_currentHealth},
+                       {"position", vec(npc->transform().position())},
+                       {"inScreen", npc->inScreen}});
+    }
+    return out;
+}
+
+json wallet() {
+    BrawnManager& w = BrawnManager::Instance();
+    return {{"Coins", w.Coins()},
+            {"Brawns", w.Brawns()},
+            {"Levels", w.Levels()},
+            {"tempLevelId", w.tempLevelId},
+            {"GetBrawnsTime", w.GetBrawnsTime()}};
+}
+
+json panels() {
+    json out = json::array();
+    for (const auto& [type, panel] : UIManager::Instance().panelDic)
+        if (const BasePanel* p = panel.get())
+            out.push_back({{"name", type}, {"active", p->entity().activeInHierarchy()}});
+    return out;
+}
+
+json hostCalls(platform::World& world) {
+    json out = json::array();
+    if (ScriptedHost* host = ScriptedHost::find(world))
+        for (const auto& call : host->drainCalls()) out.push_back({call.method, call.text});
+    return out;
+}
+
+} // namespace
+
+json Snapshot::take(platform::World& world, const std::string& label) {
+    const platform::Time& time = world.time();
+    const bool battleScene = inBattle(world);
+    const UserData& user = UserData::Instance();
+    json snap = {{"snapshot", label},
+                 {"t", time.realTime},
+                 {"game_time", time.time},
+                 {"frame", time.frameCount},
+                 {"time_scale", time.timeScale},
+                 {"scene", world.sceneName()},
+                 {"battle", battleScene ? battle() : json(nullptr)},
+                 {"player", battleScene ? player() : json(nullptr)},
+                 {"enemies", battleScene ? enemies() : json(nullptr)},
+                 {"pickups", battleScene ? json::array() : json(nullptr)},
+                 {"wallet", wallet()},
+                 {"user",
+                  {{"max_passed_level_id", user.max_passed_level_id},
+                   {"max_passed_sub_level_id", user.max_passed_sub_level_id}}},
+                 {"prefs", platform::PrefsStore::instance().dump()},
+                 {"panels", panels()},
+                 {"host_calls", hostCalls(world)},
+                 {"log", platform::Log::drain()}};
+    return snap;
+}
+
+} // namespace app

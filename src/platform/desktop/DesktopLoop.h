@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/desktop/DesktopShell.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+class World;
+}
+
+namespace platform::desktop {
+
+// The game in a window, and the frame loop that drives it: SDL events, one world step on
+// the real frame time (a fixed 1/60 s when taking a screenshot), the scene and UI, the
+// shell's overlay, swap, then the frame cap when vsync is off. It sets up the world's
+// desktop services: the GL text measurer for the UI, the SDL2_mixer audio backend (muted
+// while the window is out of focus), the window's input (with recording and replay), and
+// it keeps the program's settings in $XDG_CONFIG_HOME/<app>/settings.json and the log in
+// $XDG_STATE_HOME/<app>/<app>.log.
+//
+// Keys of its own: F11 and Alt+Enter toggle desktop fullscreen, M mutes (both rebindable
+// in the settings); Escape goes to the shell first.
+class DesktopLoop {
+public:
+    struct Options {
+        std::string app = "tankgame"; // names the settings and log directories
+        std::string title = "Tank";
+        std::string screenshot; // a PNG at game time `at`, then exit
+        double at = 2.0;
+        std::string record;  // input session file to write
+        std::string session; // input session file to replay
+        std::string size;    // "WxH" for this run; empty: the saved size
+        bool fullscreen = false;
+        bool noVsync = false;
+        int maxFps = -1;     // -1: from the settings
+        long frames = 0;     // 0: until closed; else report the mean frame time and exit
+        std::string dataDir; // printed at start with the other directories
+    };
+    struct Hooks {
+        // Sets up the world's scenes (and anything else of the game) once services exist.
+        std::function<void(World&)> start;
+        // The shell, made once the world has its services (it may install a host).
+        std::function<std::unique_ptr<DesktopShell>(World&)> shell;
+    };
+
+    // The exit code; nullopt when no window can be opened (no display), so the caller may
+    // run without one. A screenshot that cannot be taken is an error (1), not nullopt.
+    static std::optional<int> run(const Options& options, const Hooks& hooks);
+};
+
+} // namespace platform::desktop

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/desktop/FontLibrary.h"
+#include "platform/desktop/GlMeshCache.h"
+#include "platform/desktop/GlTextureCache.h"
+#include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/UiRenderer.h"
+#include "platform/ui/TextMeasurer.h"
+
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class TextMeasurer;
+class World;
+} // namespace platform
+
+namespace platform::desktop {
+
+// Everything the window draws with, for one GL context: the GPU copies of meshes and
+// textures, the scene pass, the fonts and the UI pass. Needs a current GL 3.3 context for
+// its whole life.
+class GlRenderer {
+public:
+    explicit GlRenderer(std::optional<std::filesystem::path> font);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // The scene through its cameras, then the UI on top, into the bound framebuffer.
+    void render(World& world, glm::ivec2 framebuffer);
+
+    // The measurer the world's UI should use, backed by these fonts.
+    std::unique_ptr<TextMeasurer> makeTextMeasurer();
+
+    SceneRenderer& scene() { return scene_; }
+    UiRenderer& ui() { return ui_; }
+    FontLibrary& fonts() { return fonts_; }
+    GlMeshCache& meshes() { return meshes_; }
+    GlTextureCache& textures() { return textures_; }
+
+private:
+    GlMeshCache meshes_;
+    GlTextureCache textures_;
+    FontLibrary fonts_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    std::uint64_t frames_ = 0;
+};
+
+} // namespace platform::desktop

@@ -1,0 +1,103 @@
+#include <epoxy/gl.h>
+
+#include "platform/desktop/GlTextureCache.h"
+
+#include "platform/log/Log.h"
+#include "platform/render/Texture.h"
+#include "platform/resources/Resources.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::desktop {
+namespace {
+
+bool anyTranslucent(std::span<const std::uint8_t> rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] < 255) return true;
+    return false;
+}
+
+} // namespace
+
+GlTextureCache::GlTextureCache() {
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    white_ = upload(1, 1, px);
+}
+
+GlTextureCache::~GlTextureCache() {
+    for (auto& [key, slot] : entries_)
+        if (slot.entry.id) glDeleteTextures(1, &slot.entry.id);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+unsigned GlTextureCache::upload(int width, int height, std::span<const std::uint8_t> rgba) {
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> flipped(rgba.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rgba.data() + row * static_cast<std::size_t>(height - 1 - y), row,
+                    flipped.data() + row * static_cast<std::size_t>(y));
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return id;
+}
+
+const GlTextureCache::Entry& GlTextureCache::get(const std::shared_ptr<const Texture>& texture,
+                                                 const Resources& resources) {
+    auto it = entries_.find(texture.get());
+    // A new Texture may reuse a freed one's address; the weak owner tells them apart.
+    if (it != entries_.end() && it->second.owner.lock() == texture) return it->second.entry;
+    if (it != entries_.end()) {
+        if (it->second.entry.id) glDeleteTextures(1, &it->second.entry.id);
+        entries_.erase(it);
+    }
+
+    Entry e;
+    if (texture->inMemory()) {
+        e.width = texture->width();
+        e.height = texture->height();
+        e.translucent = anyTranslucent(texture->pixels());
+        e.id = upload(e.width, e.height, texture->pixels());
+    } else if (const auto file =
+                   resources.find(texture->path(), {".png", ".jpg", ".jpeg"}, false)) {
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load(file->string().c_str(), &w, &h, &n, 4);
+        if (!pixels) {
+            Log::error("texture '{}': {} cannot be read ({}); drawn white", texture->path(),
+                       file->string(), stbi_failure_reason());
+        } else {
+            const std::span<const std::uint8_t> rgba(pixels, std::size_t(w) * std::size_t(h) * 4);
+            e.width = w;
+            e.height = h;
+            e.translucent = anyTranslucent(rgba);
+            e.id = upload(w, h, rgba);
+            stbi_image_free(pixels);
+        }
+    } else {
+        Log::error("texture '{}' not found under {}; drawn white", texture->path(),
+                   resources.root().string());
+    }
+    return entries_.emplace(texture.get(), Slot{texture, e}).first->second.entry;
+}
+
+void GlTextureCache::collect() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.owner.expired()) {
+            if (it->second.entry.id) glDeleteTextures(1, &it->second.entry.id);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace platform::desktop

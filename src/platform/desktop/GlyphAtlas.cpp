@@ -1,0 +1,117 @@
+#include <epoxy/gl.h>
+
+#include "platform/desktop/GlyphAtlas.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace platform::desktop {
+namespace {
+
+constexpr int kPadding = 1; // keeps linear filtering from bleeding between glyphs
+
+std::uint64_t key(int font, int pixels, char32_t c) {
+    return (std::uint64_t(std::uint32_t(font) & 0xFFFF) << 48) |
+           (std::uint64_t(std::uint32_t(pixels) & 0xFFFF) << 32) | std::uint64_t(c);
+}
+
+} // namespace
+
+GlyphAtlas::~GlyphAtlas() {
+    for (Page& p : pages_)
+        if (p.texture) glDeleteTextures(1, &p.texture);
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::get(TTF_Font* face, int font, int pixels, char32_t c) {
+    const std::uint64_t k = key(font, pixels, c);
+    if (auto it = glyphs_.find(k); it != glyphs_.end()) return it->second;
+    return glyphs_.emplace(k, rasterise(face, pixels, c)).first->second;
+}
+
+bool GlyphAtlas::place(int w, int h, Page*& page, int& x, int& y) {
+    if (w + 2 * kPadding > kPageSize || h + 2 * kPadding > kPageSize) return false;
+    auto fits = [&](Page& p) {
+        if (p.cursorX + w + kPadding > kPageSize) { // next shelf
+            p.shelfY += p.shelfHeight + kPadding;
+            p.cursorX = kPadding;
+            p.shelfHeight = 0;
+        }
+        return p.shelfY + h + kPadding <= kPageSize;
+    };
+    if (pages_.empty() || !fits(pages_.back())) {
+        Page p;
+        p.shelfY = kPadding;
+        p.cursorX = kPadding;
+        glGenTextures(1, &p.texture);
+        glBindTexture(GL_TEXTURE_2D, p.texture);
+        // Cleared to transparent white: the padding must read as empty.
+        std::vector<std::uint8_t> clear(std::size_t(kPageSize) * kPageSize * 4, 0);
+        for (std::size_t i = 0; i < clear.size(); i += 4)
+            clear[i] = clear[i + 1] = clear[i + 2] = 255;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     clear.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        pages_.push_back(p);
+        if (!fits(pages_.back())) return false;
+    }
+    page = &pages_.back();
+    x = page->cursorX;
+    y = page->shelfY;
+    page->cursorX += w + kPadding;
+    page->shelfHeight = std::max(page->shelfHeight, h);
+    return true;
+}
+
+GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* face, int pixels, char32_t c) {
+    Glyph g;
+    if (!face || c == ' ' || c == '\t') return g;
+    char32_t shown = c;
+    if (!TTF_GlyphIsProvided32(face, shown))
+        shown = TTF_GlyphIsProvided32(face, 0x25A1) ? 0x25A1 : '?';
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    TTF_GlyphMetrics32(face, shown, &minx, &maxx, &miny, &maxy, &advance);
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, shown, SDL_Color{255, 255, 255, 255});
+    if (!rendered) {
+        Log::warn("font: glyph U+{:04X} at {} px does not render: {}", std::uint32_t(c), pixels,
+                  TTF_GetError());
+        return g;
+    }
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!surface) return g;
+    const int w = surface->w, h = surface->h;
+    Page* page = nullptr;
+    int x = 0, y = 0;
+    if (w > 0 && h > 0 && place(w, h, page, x, y)) {
+        // Keep white and carry the coverage in alpha; rows go in bottom first (v up).
+        scratch_.resize(std::size_t(w) * std::size_t(h) * 4);
+        for (int row = 0; row < h; ++row) {
+            const auto* src = static_cast<const std::uint8_t*>(surface->pixels) +
+                              std::size_t(row) * std::size_t(surface->pitch);
+            std::uint8_t* dst = scratch_.data() + std::size_t(h - 1 - row) * std::size_t(w) * 4;
+            for (int col = 0; col < w; ++col) {
+                dst[col * 4 + 0] = dst[col * 4 + 1] = dst[col * 4 + 2] = 255;
+                dst[col * 4 + 3] = src[col * 4 + 3];
+            }
+        }
+        const int glY = kPageSize - y - h; // the page's rows count from the bottom
+        glBindTexture(GL_TEXTURE_2D, page->texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, glY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+        const float inv = 1.0f / float(kPageSize);
+        g.texture = page->texture;
+        g.uv = Rect{{float(x) * inv, float(glY) * inv}, {float(x + w) * inv, float(glY + h) * inv}};
+        g.size = {float(w), float(h)};
+        g.offsetX = float(std::min(minx, 0));
+    }
+    SDL_FreeSurface(surface);
+    return g;
+}
+
+} // namespace platform::desktop

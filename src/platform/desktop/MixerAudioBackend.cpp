@@ -1,0 +1,281 @@
+#include "platform/desktop/MixerAudioBackend.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::desktop {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kBufferFrames = 1024;
+constexpr int kInitialChannels = 32;
+
+bool openDevice() {
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::warn("audio: SDL audio does not start: {}", SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+        Log::warn("audio: no sound device opens: {}", Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
+    if (!openDevice()) {
+        // A driver list does not fall back by itself: start again on the dummy driver, which
+        // overrides whatever the environment asked for.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!openDevice()) {
+            Log::error("audio: not even the dummy driver opens; the game is silent");
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+        Log::warn("audio: playing to SDL's dummy driver (no sound card); nothing is heard");
+    }
+    Mix_Init(MIX_INIT_OGG);
+    auto b = std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
+    const char* driver = SDL_GetCurrentAudioDriver();
+    b->driver_ = driver ? driver : "";
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels)) {
+        b->frequency_ = frequency;
+        b->bytesPerFrame_ = std::max(1, int(SDL_AUDIO_BITSIZE(format) / 8) * channels);
+    }
+    b->owners_.assign(std::size_t(Mix_AllocateChannels(kInitialChannels)), 0);
+    b->voices_.reserve(kInitialChannels);
+    Log::info("audio: {} Hz on driver '{}'", b->frequency_, b->driver_);
+    return b;
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    for (Voice& v : voices_)
+        if (v.tail) Mix_FreeChunk(v.tail);
+    voices_.clear();
+    for (auto& [key, c] : chunks_)
+        if (c.chunk) Mix_FreeChunk(c.chunk);
+    chunks_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioBackend::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    auto it = chunks_.find(clip.get());
+    if (it != chunks_.end() && it->second.clip.lock() == clip) return it->second.chunk;
+    if (it != chunks_.end()) {
+        if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+        chunks_.erase(it);
+    }
+    const auto& bytes = clip->bytes();
+    Mix_Chunk* chunk = nullptr;
+    if (!bytes.empty())
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!chunk)
+        Log::error("audio clip '{}' does not decode for the mixer: {}", clip->path(),
+                   Mix_GetError());
+    chunks_.emplace(clip.get(), Cached{clip, chunk});
+    return chunk;
+}
+
+MixerAudioBackend::Voice* MixerAudioBackend::find(VoiceId id) {
+    if (id == 0) return nullptr;
+    for (Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+const MixerAudioBackend::Voice* MixerAudioBackend::find(VoiceId id) const {
+    return const_cast<MixerAudioBackend*>(this)->find(id);
+}
+
+int MixerAudioBackend::freeChannel() {
+    for (std::size_t i = 0; i < owners_.size(); ++i)
+        if (owners_[i] == 0) return int(i);
+    const std::size_t before = owners_.size();
+    owners_.resize(std::size_t(Mix_AllocateChannels(int(before * 2))), 0);
+    return owners_.size() > before ? int(before) : -1;
+}
+
+void MixerAudioBackend::applyVolume(const Voice& v) const {
+    const float level = muted_ ? 0.0f : std::clamp(v.volume, 0.0f, 1.0f) * master_;
+    Mix_Volume(v.channel, int(std::lround(level * MIX_MAX_VOLUME)));
+}
+
+bool MixerAudioBackend::start(Voice& v) {
+    if (v.tail) {
+        Mix_FreeChunk(v.tail);
+        v.tail = nullptr;
+    }
+    const float length = v.clip->length();
+    v.position = std::clamp(v.position, 0.0f, length);
+    Mix_Chunk* playing = v.chunk;
+    if (v.position > 0.0f) {
+        // The rest of the clip, as a chunk over the same samples.
+        const Uint32 offset = std::min(v.chunk->alen, Uint32(double(v.position) * frequency_) *
+                                                          Uint32(bytesPerFrame_));
+        if (offset >= v.chunk->alen) return false;
+        v.tail = Mix_QuickLoad_RAW(v.chunk->abuf + offset, v.chunk->alen - offset);
+        playing = v.tail;
+    }
+    if (!playing) return false;
+    applyVolume(v);
+    // A loop from the start repeats in the mixer; from elsewhere the tail plays once and the
+    // whole clip takes over (update).
+    const int loops = v.loop && !v.tail ? -1 : 0;
+    v.mixerLoops = loops < 0;
+    if (Mix_PlayChannel(v.channel, playing, loops) < 0) {
+        Log::warn("audio: clip '{}' does not start: {}", v.clip->path(), Mix_GetError());
+        return false;
+    }
+    if (v.paused) Mix_Pause(v.channel);
+    return true;
+}
+
+void MixerAudioBackend::release(Voice& v) {
+    if (v.channel >= 0) {
+        Mix_HaltChannel(v.channel);
+        owners_[std::size_t(v.channel)] = 0;
+    }
+    if (v.tail) Mix_FreeChunk(v.tail);
+    v.tail = nullptr;
+    v.id = 0;
+}
+
+VoiceId MixerAudioBackend::play(const std::shared_ptr<const AudioClip>& clip, float volume,
+                                bool loop, float start) {
+    if (!clip || clip->isEmpty() || clip->length() <= 0.0f) return 0;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return 0;
+    const int channel = freeChannel();
+    if (channel < 0) {
+        Log::warn("audio: no mixer channel left for '{}'", clip->path());
+        return 0;
+    }
+    Voice v;
+    v.id = nextId_++;
+    v.channel = channel;
+    v.clip = clip;
+    v.chunk = chunk;
+    v.volume = volume;
+    v.loop = loop;
+    v.position = start;
+    owners_[std::size_t(channel)] = v.id;
+    if (!this->start(v)) {
+        release(v);
+        return 0;
+    }
+    voices_.push_back(std::move(v));
+    return voices_.back().id;
+}
+
+void MixerAudioBackend::stop(VoiceId id) {
+    if (Voice* v = find(id)) release(*v);
+    std::erase_if(voices_, [](const Voice& v) { return v.id == 0; });
+}
+
+void MixerAudioBackend::setPaused(VoiceId id, bool paused) {
+    Voice* v = find(id);
+    if (!v || v->paused == paused) return;
+    v->paused = paused;
+    if (paused)
+        Mix_Pause(v->channel);
+    else
+        Mix_Resume(v->channel);
+}
+
+void MixerAudioBackend::setVolume(VoiceId id, float volume) {
+    if (Voice* v = find(id)) {
+        v->volume = volume;
+        applyVolume(*v);
+    }
+}
+
+void MixerAudioBackend::setLoop(VoiceId id, bool loop) {
+    // Takes effect at the clip's end (update), the mixer's loop count being fixed at start.
+    if (Voice* v = find(id)) v->loop = loop;
+}
+
+void MixerAudioBackend::seek(VoiceId id, float seconds) {
+    Voice* v = find(id);
+    if (!v) return;
+    Mix_HaltChannel(v->channel);
+    v->position = seconds;
+    if (!start(*v)) stop(id);
+}
+
+VoiceState MixerAudioBackend::state(VoiceId id) const {
+    const Voice* v = find(id);
+    if (!v) return VoiceState::Stopped;
+    return v->paused ? VoiceState::Paused : VoiceState::Playing;
+}
+
+float MixerAudioBackend::position(VoiceId id) const {
+    const Voice* v = find(id);
+    return v ? v->position : 0.0f;
+}
+
+void MixerAudioBackend::setMasterVolume(float volume) {
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+    for (const Voice& v : voices_) applyVolume(v);
+}
+
+void MixerAudioBackend::setMuted(bool muted) {
+    muted_ = muted;
+    for (const Voice& v : voices_) applyVolume(v);
+}
+
+int MixerAudioBackend::mixerVolume(VoiceId id) const {
+    const Voice* v = find(id);
+    return v ? Mix_Volume(v->channel, -1) : -1;
+}
+
+void MixerAudioBackend::update(float realDelta) {
+    for (Voice& v : voices_) {
+        if (v.paused) continue;
+        const float length = v.clip->length();
+        v.position += realDelta;
+        const bool running = Mix_Playing(v.channel) != 0;
+        if (v.loop) {
+            if (v.position >= length) v.position = std::fmod(v.position, length);
+            if (!running) { // a tail ran out, or looping was switched on late: go round again
+                v.position = 0.0f;
+                if (!start(v)) release(v);
+            }
+            continue;
+        }
+        // Looping switched off: the mixer would go round again, so stop at the end.
+        if (!running || (v.mixerLoops && v.position >= length))
+            release(v);
+        else
+            v.position = std::min(v.position, length);
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.id == 0; });
+
+    // Decoded clips nobody holds any more go now and then.
+    sinceCollect_ += realDelta;
+    if (sinceCollect_ > 10.0f) {
+        sinceCollect_ = 0.0f;
+        for (auto it = chunks_.begin(); it != chunks_.end();) {
+            if (it->second.clip.expired()) {
+                if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+                it = chunks_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+} // namespace platform::desktop

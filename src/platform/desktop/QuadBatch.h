@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/desktop/GlProgram.h"
+#include "platform/ui/Rect.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace platform::desktop {
+
+// Textured, coloured triangles in framebuffer pixels (origin lower left), alpha blended,
+// collected and drawn in as few calls as the order allows: a new texture or clip rectangle
+// starts a new draw. Used for the UI canvas and everything drawn over it.
+class QuadBatch {
+public:
+    struct Vertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+
+    QuadBatch();
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    void begin(glm::ivec2 framebuffer, unsigned whiteTexture);
+    void end();
+
+    // Pixels outside the rectangle are left alone until the next call; nullopt clears it.
+    void setClip(const std::optional<Rect>& clip);
+    // Corners in order lower left, upper left, upper right, lower right, with the matching
+    // corners of the texture.
+    void quad(const glm::vec2 (&corners)[4], const Rect& uv, const glm::vec4& color,
+              unsigned texture);
+    // An axis-aligned rectangle of one colour.
+    void rect(const Rect& r, const glm::vec4& color);
+    // A convex polygon as a fan around its first vertex.
+    void fan(std::span<const Vertex> vertices, unsigned texture);
+
+    int drawCalls() const { return drawCalls_; }
+    unsigned white() const { return white_; }
+
+private:
+    void use(unsigned texture);
+    void flush();
+
+    GlProgram program_;
+    int uProjection_ = -1, uTex_ = -1;
+    unsigned vao_ = 0, vbo_ = 0;
+    unsigned sampler_ = 0; // clamps at the edges: sprites are not tiled
+    std::size_t capacity_ = 0;
+    std::vector<Vertex> vertices_;
+    unsigned texture_ = 0;
+    unsigned white_ = 0;
+    std::optional<Rect> clip_;
+    glm::ivec2 framebuffer_{1};
+    int drawCalls_ = 0;
+};
+
+} // namespace platform::desktop

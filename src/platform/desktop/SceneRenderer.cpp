@@ -1,0 +1,296 @@
+#include <epoxy/gl.h>
+
+#include "platform/desktop/SceneRenderer.h"
+
+#include "platform/core/World.h"
+#include "platform/desktop/GlTextureCache.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+namespace platform::desktop {
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iColor1;
+layout(location = 9) in vec4 iUvST;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vBright;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    // Inverse transpose of rotation x scale, without an inverse: divide by squared scale.
+    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
+                   dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-12)));
+    vUv = aUv * iUvST.xy + iUvST.zw;
+    vColor = iColor;
+    vBright = iColor1.rgb;
+    gl_Position = uViewProj * model * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vBright;
+uniform sampler2D uTex;
+uniform bool uLit;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTex, vUv) * vColor;
+    vec3 light = vec3(1.0);
+    if (uLit) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        light = uAmbient;
+        for (int i = 0; i < uLightCount; ++i)
+            light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+    }
+    fragColor = vec4(base.rgb * light * vBright, base.a);
+}
+)";
+
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+} // namespace
+
+std::uint32_t SceneRenderer::shaderFlags(std::string_view shader) {
+    const bool additive = contains(shader, "Additive");
+    const bool particles = contains(shader, "Particles");
+    std::uint32_t f = 0;
+    if (contains(shader, "Unlit") || particles || additive) f |= kUnlit;
+    if (contains(shader, "Transparent") || contains(shader, "Fade") || particles || additive)
+        f |= kTranslucent;
+    if (additive) f |= kAdditive;
+    return f;
+}
+
+SceneRenderer::SceneRenderer(GlMeshCache& meshes, GlTextureCache& textures)
+    : meshes_(meshes), textures_(textures), program_("scene", kVertex, kFragment) {
+    uViewProj_ = program_.uniform("uViewProj");
+    uTex_ = program_.uniform("uTex");
+    uLit_ = program_.uniform("uLit");
+    uAmbient_ = program_.uniform("uAmbient");
+    uLightCount_ = program_.uniform("uLightCount");
+    uLightDir_ = program_.uniform("uLightDir");
+    uLightColor_ = program_.uniform("uLightColor");
+    glGenBuffers(1, &instanceBuffer_);
+    renderers_.reserve(256);
+    items_.reserve(256);
+    instances_.reserve(256);
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void SceneRenderer::gatherLights(World& world) {
+    lights_.clear();
+    for (Entity* root : world.roots()) root->getComponentsInChildren<Light>(lights_, false);
+    lightCount_ = 0;
+    for (const Light* l : lights_) {
+        if (!l->enabled() || lightCount_ == kMaxLights) continue;
+        lightDir_[lightCount_] = glm::normalize(l->direction());
+        lightColor_[lightCount_] = glm::vec3(l->color) * l->intensity;
+        ++lightCount_;
+    }
+    if (lightCount_ == 0 && lights_.empty()) {
+        // A scene without lights still shows its shapes: a soft sun from above, behind.
+        lightDir_[0] = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
+        lightColor_[0] = glm::vec3(0.8f);
+        lightCount_ = 1;
+    }
+}
+
+void SceneRenderer::collect(World& world, const Camera& camera) {
+    items_.clear();
+    const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 forward = camera.transform().forward();
+    for (Renderer* r : renderers_) {
+        if (!r->enabled() || r->isDestroying()) continue;
+        const int layer = r->entity().layer();
+        if ((camera.cullingMask & (1 << layer)) == 0) continue;
+        const auto mesh = r->drawnMesh();
+        const GlMeshCache::Entry* entry = meshes_.get(mesh);
+        if (!entry) continue;
+        const auto material = r->drawnMaterial();
+        Item item;
+        item.mesh = entry;
+        item.texture = textures_.white();
+        item.instance.color = glm::vec4(1.0f);
+        item.instance.color1 = glm::vec4(1.0f);
+        item.instance.uvScaleOffset = glm::vec4(1.0f, 1.0f, 0.0f, 0.0f);
+        if (material) {
+            item.flags = shaderFlags(material->shader());
+            item.instance.color = material->color(Material::kMainColor);
+            item.instance.color1 = material->color("_Color1");
+            if (const auto tex = material->mainTexture()) {
+                const GlTextureCache::Entry& t = textures_.get(tex, world.resources());
+                if (t.id) item.texture = t.id;
+                if (t.translucent) item.flags |= kTranslucent;
+            }
+            const glm::vec2 scale = material->mainTextureScale();
+            const glm::vec2 offset = material->mainTextureOffset();
+            item.instance.uvScaleOffset = {scale.x, scale.y, offset.x, offset.y};
+        }
+        if (item.instance.color.w < 0.999f) item.flags |= kTranslucent;
+        if (item.instance.color.w <= 0.0f && (item.flags & kAdditive) == 0) continue;
+        item.instance.model = r->transform().localToWorld();
+        item.depth = glm::dot(glm::vec3(item.instance.model[3]) - eye, forward);
+        items_.push_back(item);
+    }
+    // Opaque first, grouped into batches; then translucent from far to near.
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        const bool ta = (a.flags & kTranslucent) != 0, tb = (b.flags & kTranslucent) != 0;
+        if (ta != tb) return tb;
+        if (ta) return a.depth > b.depth;
+        if (a.flags != b.flags) return a.flags < b.flags;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.mesh < b.mesh;
+    });
+}
+
+void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
+    if (items_.empty() || !program_.valid()) return;
+    instances_.clear();
+    for (const Item& i : items_) instances_.push_back(i.instance);
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphaning lets the driver keep drawing from last frame's data.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+
+    program_.use();
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(uTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    std::size_t start = 0;
+    while (start < items_.size()) {
+        const Item& first = items_[start];
+        std::size_t end = start + 1;
+        while (end < items_.size() && items_[end].mesh == first.mesh &&
+               items_[end].texture == first.texture && items_[end].flags == first.flags)
+            ++end;
+
+        const bool translucent = (first.flags & kTranslucent) != 0;
+        if (translucent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, (first.flags & kAdditive) ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            // Code-built effect meshes are often one-sided either way round.
+            glDisable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+        }
+        glUniform1i(uLit_, (first.flags & kUnlit) ? 0 : 1);
+        glBindTexture(GL_TEXTURE_2D, first.texture);
+        glBindVertexArray(first.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const std::size_t base = start * sizeof(Instance);
+        for (int c = 0; c < 7; ++c) {
+            const GLuint loc = GLuint(3 + c);
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(base + std::size_t(c) * 16));
+            glVertexAttribDivisor(loc, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(end - start));
+        ++stats_.drawCalls;
+        stats_.instances += int(end - start);
+        start = end;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::render(World& world, glm::ivec2 framebuffer) {
+    stats_ = {};
+    glViewport(0, 0, framebuffer.x, framebuffer.y);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Meshes wind their front faces clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    cameras_.clear();
+    for (const Ref<Camera>& ref : world.service<RenderSettings>().cameras())
+        if (Camera* c = ref.get(); c && c->isActiveAndEnabled()) cameras_.push_back(c);
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (cameras_.empty()) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+
+    renderers_.clear();
+    for (Entity* root : world.roots()) root->getComponentsInChildren<Renderer>(renderers_, false);
+    gatherLights(world);
+
+    program_.use();
+    const glm::vec4 ambient = world.service<RenderSettings>().ambientLight();
+    glUniform3f(uAmbient_, ambient.x, ambient.y, ambient.z);
+    glUniform1i(uLightCount_, lightCount_);
+    glUniform3fv(uLightDir_, lightCount_, glm::value_ptr(lightDir_[0]));
+    glUniform3fv(uLightColor_, lightCount_, glm::value_ptr(lightColor_[0]));
+
+    bool first = true;
+    for (const Camera* camera : cameras_) {
+        if (first) {
+            const glm::vec4& bg = camera->backgroundColor;
+            glClearColor(bg.x, bg.y, bg.z, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            first = false;
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        collect(world, *camera);
+        drawItems(camera->projectionMatrix() * camera->viewMatrix());
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    // The lists point at components; none of it may outlive the frame.
+    renderers_.clear();
+    lights_.clear();
+    cameras_.clear();
+    items_.clear();
+}
+
+} // namespace platform::desktop

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/desktop/GlMeshCache.h"
+#include "platform/desktop/GlProgram.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Camera;
+class Light;
+class Renderer;
+class World;
+} // namespace platform
+
+namespace platform::desktop {
+
+class GlTextureCache;
+
+// Draws the mesh renderers of a world through each enabled camera (lowest depth first; the
+// first clears to its background colour). Renderers are batched: every mesh with one texture
+// and one shading kind is a single instanced draw, whatever the materials' colours and
+// texture offsets (those travel per instance). Opaque batches are drawn first, then the
+// translucent ones from far to near.
+//
+// Shading: texture x "_Color" (tint, its alpha the opacity) x (ambient + directional lights)
+// x the rgb of "_Color1" (flash brightness: 1 is full, a model at rest may sit lower).
+// Shaders named "Unlit...", "Particles..." or "...Additive" skip lighting; "Transparent",
+// "Fade", "Particles" and "Additive" shaders, tints with alpha below 1 and textures with
+// translucent pixels blend ("Additive" adds).
+class SceneRenderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+    };
+
+    SceneRenderer(GlMeshCache& meshes, GlTextureCache& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Into the bound framebuffer of the given size in pixels.
+    void render(World& world, glm::ivec2 framebuffer);
+    const Stats& stats() const { return stats_; }
+
+    static constexpr int kMaxLights = 4;
+
+private:
+    enum Flags : std::uint32_t { kTranslucent = 1, kAdditive = 2, kUnlit = 4 };
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec4 color1;
+        glm::vec4 uvScaleOffset;
+    };
+    struct Item {
+        const GlMeshCache::Entry* mesh = nullptr;
+        unsigned texture = 0;
+        std::uint32_t flags = 0;
+        float depth = 0.0f; // along the camera's forward, for translucent order
+        Instance instance;
+    };
+
+    static std::uint32_t shaderFlags(std::string_view shader);
+    void collect(World& world, const Camera& camera);
+    void gatherLights(World& world);
+    void drawItems(const glm::mat4& viewProjection);
+
+    GlMeshCache& meshes_;
+    GlTextureCache& textures_;
+    GlProgram program_;
+    int uViewProj_ = -1, uTex_ = -1, uLit_ = -1, uAmbient_ = -1, uLightCount_ = -1, uLightDir_ = -1,
+        uLightColor_ = -1;
+    unsigned instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+
+    std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<Camera*> cameras_;
+    std::vector<Item> items_;
+    std::vector<Instance> instances_;
+    glm::vec3 lightDir_[kMaxLights];
+    glm::vec3 lightColor_[kMaxLights];
+    int lightCount_ = 0;
+    Stats stats_;
+};
+
+} // namespace platform::desktop

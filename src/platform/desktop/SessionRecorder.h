@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/input/Key.h"
+
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+namespace platform::desktop {
+
+// Writes the input a window receives as a session file (JSON lines), so the run can be
+// replayed headless or in the window: the screen size first, then touches, keys and stick
+// values, each stamped with the real seconds since the session began, counted the way the
+// replay counts them. Lines are flushed as they are written, so a crash keeps them.
+class SessionRecorder {
+public:
+    // Null, with a log line, when the file cannot be created.
+    static std::unique_ptr<SessionRecorder> create(const std::filesystem::path& file);
+
+    // The first frame: fixes the session's start and records the screen size in pixels.
+    void begin(double realTimeBeforeFrame, glm::ivec2 screen);
+    bool begun() const { return begun_; }
+    // Real time of the frame whose input follows.
+    void setFrameTime(double realTime) { now_ = realTime - start_; }
+
+    void touch(std::string_view phase, int finger, glm::vec2 position);
+    void key(Key key, bool down);
+    // Only changes are written.
+    void stick(glm::vec2 value);
+    void quit();
+
+    std::size_t lineCount() const { return lines_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    void write(const std::string& json);
+
+    std::filesystem::path path_;
+    std::ofstream out_;
+    bool begun_ = false;
+    double start_ = 0.0;
+    double now_ = 0.0;
+    std::optional<glm::vec2> stick_;
+    std::size_t lines_ = 0;
+};
+
+} // namespace platform::desktop

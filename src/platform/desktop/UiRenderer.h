@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/desktop/FontLibrary.h"
+#include "platform/desktop/GlyphAtlas.h"
+#include "platform/desktop/QuadBatch.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/TextLabel.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Entity;
+class Image;
+class World;
+} // namespace platform
+
+namespace platform::desktop {
+
+class GlTextureCache;
+
+// Draws a world's UI canvases over the scene, bottom canvas first and, within one, in
+// hierarchy order (children over their parent): images (sprite or plain colour, filled
+// horizontally, vertically or radially, aspect kept when asked), text labels, and so the
+// parts of sliders and buttons; colours carry the alpha of the alpha groups above. A scroll
+// view clips what lies below its viewport. It also draws plain rectangles and text in
+// framebuffer pixels for whatever is painted over the game.
+class UiRenderer {
+public:
+    UiRenderer(FontLibrary& fonts, GlTextureCache& textures);
+
+    // Draws the canvases; the UI's world x/y are framebuffer pixels.
+    void render(World& world, glm::ivec2 framebuffer);
+
+    // Painting over everything, in framebuffer pixels, between begin and end.
+    void begin(glm::ivec2 framebuffer);
+    void rect(const Rect& r, const glm::vec4& color);
+    void frame(const Rect& r, float thickness, const glm::vec4& color);
+    // Later painting shows only inside the rectangle; nullopt lifts it.
+    void clip(const std::optional<Rect>& r) { batch_.setClip(r); }
+    // Text in a rectangle at a pixel size; lines wrap at its width.
+    void text(const Rect& r, std::string_view utf8, float pixels, const glm::vec4& color,
+              TextAlignment alignment);
+    void end();
+
+    int drawCalls() const { return batch_.drawCalls(); }
+    const GlyphAtlas& atlas() const { return atlas_; }
+
+private:
+    void drawTree(World& world, Entity& e);
+    void drawImage(World& world, const Image& image);
+    void drawLabel(World& world, const TextLabel& label);
+    void drawText(const glm::mat4& toScreen, const Rect& r, std::string_view utf8, float fontSize,
+                  int font, const glm::vec4& color, TextAlignment alignment);
+    void radial(const glm::mat4& m, const Rect& r, const Rect& uv, glm::vec2 center,
+                float startDegrees, float sweepDegrees, const glm::vec4& color, unsigned texture);
+
+    FontLibrary& fonts_;
+    GlTextureCache& textures_;
+    GlyphAtlas atlas_;
+    QuadBatch batch_;
+    FontLibrary::Layout layout_;
+    std::vector<QuadBatch::Vertex> fan_;
+    std::vector<float> angles_;
+    // Viewport entities of the scroll views met so far, and the clip in force.
+    std::vector<const Entity*> viewports_;
+    std::optional<Rect> clip_;
+};
+
+} // namespace platform::desktop
