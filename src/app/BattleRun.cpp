@@ -1,5 +1,9 @@
 #include "app/BattleRun.h"
 
+#include "app/Snapshot.h"
+#include "battle/Autopilot.h"
+#include "ui/UIManager.h"
+
 #include "battle/GameLevel.h"
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
@@ -10,7 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -31,46 +38,84 @@ std::string nameOf(E value) {
     return i < names.size() ? std::string(names[i]) : std::to_string(static_cast<int>(value));
 }
 
+bool panelShown(std::string_view type) {
+    const BasePanel* panel = UIManager::Instance().FindPanel(type);
+    return panel && panel->entity().activeInHierarchy();
+}
+
+// FNV-1a, 64 bits, as hex: stable across runs and machines for the same text.
+std::string hashText(const std::string& text) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    return out;
+}
+
 } // namespace
 
 std::pair<int, int> levelOfNumber(int levelNumber) {
     return {(levelNumber - 1) / 3 + 1, (levelNumber - 1) % 3 + 1};
 }
 
-int runBattle(const BattleRunOptions& options) {
-    platform::World world;
+bool prepareBattle(platform::World& world, int levelNumber) {
     // The battle-state holder and level holder normally come from the first scene.
     if (!world.findComponent<OldUIManager>() &&
         !world.instantiate("Prefabs/Managers/GameManagers")) {
         platform::Log::error("battle run: Prefabs/Managers/GameManagers is missing");
-        return 1;
+        return false;
     }
     world.step(0.0f); // the managers start: configuration loaded, level holder reset
     GameLevel* holder = world.findComponent<GameLevel>();
-    const auto [level, subLevel] = levelOfNumber(options.levelNumber);
+    const auto [level, subLevel] = levelOfNumber(levelNumber);
     if (!holder) {
         platform::Log::error("battle run: no level holder (GameLevel)");
-        return 1;
+        return false;
     }
     holder->EnterSubLevel(level, subLevel);
     if (GameLevel::current_level_id != level || GameLevel::current_sub_level_id != subLevel) {
-        platform::Log::error("battle run: level number {} ({}-{}) is not configured",
-                             options.levelNumber, level, subLevel);
-        return 1;
+        platform::Log::error("battle run: level number {} ({}-{}) is not configured", levelNumber,
+                             level, subLevel);
+        return false;
     }
-    BrawnManager::Instance().tempLevelId = options.levelNumber;
-
+    BrawnManager::Instance().tempLevelId = levelNumber;
     world.loadScene("GameScene");
+    return true;
+}
+
+int runBattle(const BattleRunOptions& options) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    platform::World world;
+    if (!prepareBattle(world, options.levelNumber)) return 1;
+    const auto [level, subLevel] = levelOfNumber(options.levelNumber);
     world.step(0.0f); // performs the load
     if (world.sceneName() != "GameScene") return 1;
+    if (options.autoplay) world.createEntity("Autopilot").addComponent<Autopilot>();
+    const int coinsBefore = BrawnManager::Instance().Coins();
 
     nlohmann::json live = nlohmann::json::array();
     long nextSample = 1;
-    for (long i = 0; i < options.frames; ++i) {
+    long frames = 0;
+    std::string result = "timeout";
+    for (;;) {
+        if (options.frames > 0 && frames >= options.frames) break;
+        if (options.frames == 0 && world.time().time >= options.maxSeconds) break;
         world.step(options.frameTime);
+        ++frames;
         if (world.time().time + 1e-6 >= static_cast<double>(nextSample)) {
             live.push_back(liveUnits());
             ++nextSample;
+        }
+        if (panelShown("WinPanel")) {
+            result = "win";
+            break;
+        }
+        if (panelShown("LostPanel")) {
+            result = "lose";
+            break;
         }
     }
 
@@ -79,14 +124,28 @@ int runBattle(const BattleRunOptions& options) {
     const int spawned = director ? (NPCManager::currentWaveNum - 1) * info.npc_num +
                                        director->currentWaveCreatedNpcSum
                                  : 0;
+    const nlohmann::json state = Snapshot::take(world, "final");
+    const std::string battleState =
+        state["battle"].dump() + state["player"].dump() + state["enemies"].dump();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const nlohmann::json summary = {
         {"mode", "battle"},
         {"scene", world.sceneName()},
         {"level", options.levelNumber},
         {"level_id", level},
         {"sub_level_id", subLevel},
-        {"frames", options.frames},
-        {"game_time", world.time().time},
+        {"result", result},
+        {"waves", NPCManager::currentWaveNum},
+        {"kills", std::max(0, spawned - liveUnits())},
+        {"coins", BrawnManager::Instance().Coins()},
+        {"coins_earned", BrawnManager::Instance().Coins() - coinsBefore},
+        {"hp", PlayerManager::playerHP},
+        {"sim_seconds", world.time().time},
+        {"wall_seconds", wall},
+        {"seed", options.seed},
+        {"state_hash", hashText(battleState)},
+        {"frames", frames},
         {"wave_num", info.wave_num},
         {"npc_num", info.npc_num},
         {"wave_interval", info.wave_interval},
@@ -99,6 +158,7 @@ int runBattle(const BattleRunOptions& options) {
         {"playerState", nameOf(PlayerManager::playerState)},
         {"playerHP", PlayerManager::playerHP},
         {"currentTank", PlayerManager::currentTank},
+        {"autoplay", options.autoplay},
         {"entities", world.entityCount()},
     };
     std::cout << summary.dump() << std::endl;

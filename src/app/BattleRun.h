@@ -3,20 +3,32 @@
 #include <cstdint>
 #include <utility>
 
+namespace platform {
+class World;
+}
+
 namespace app {
 
 struct BattleRunOptions {
-    int levelNumber = 1; // 1..20, as on the level select
-    long frames = 600;   // frames after the scene load
+    int levelNumber = 1;     // 1..20, as on the level select
+    long frames = 0;         // frames after the scene load; 0: until the result or maxSeconds
+    double maxSeconds = 600; // game seconds before the run counts as a timeout
+    bool autoplay = false;   // the autopilot drives the joystick
+    std::uint64_t seed = 0;  // reported only; the caller seeds the generator
     float frameTime = 1.0f / 60.0f;
 };
+
+// Prepares a world for a battle: the surviving managers, the sub-level of the level number
+// and a request for "GameScene". False (logged) when any of it cannot be set up.
+bool prepareBattle(platform::World& world, int levelNumber);
 
 // Level and sub-level of a level number: ((n - 1) div 3) + 1 and ((n - 1) mod 3) + 1.
 std::pair<int, int> levelOfNumber(int levelNumber);
 
-// Plays the battle scene "GameScene" headless on the sub-level of a level number and prints a
-// one-line JSON summary with the live-unit count sampled every second of game time. Returns 0
-// when the battle ran, 1 when the managers, the sub-level or the scene could not be set up.
+// Plays the battle scene "GameScene" headless on the sub-level of a level number until the win
+// or loss panel shows (or a frame or time limit), and prints a one-line JSON summary: result,
+// waves, kills, coins, hp, the live-unit count sampled every second of game time and a hash of
+// the final battle state. Returns 0 for every result, 1 when the battle cannot be set up.
 int runBattle(const BattleRunOptions& options);
 
 } // namespace app

@@ -24,7 +24,9 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
     std::string operate = "none";
     auto handler = [&](const platform::SessionLine& line) {
         switch (line.kind) {
-        case platform::SessionKind::Host: host.hostCall(line.method, line.arg); break;
+        case platform::SessionKind::Host:
+            host.hostCall(line.method, line.arg);
+            break;
         case platform::SessionKind::HostAuto:
             if (line.video) video = *line.video;
             if (line.channel) channel = *line.channel;
@@ -34,7 +36,8 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
         case platform::SessionKind::Snapshot:
             out << Snapshot::take(world, line.label).dump() << '\n' << std::flush;
             break;
-        default: break;
+        default:
+            break;
         }
     };
     auto source = std::make_unique<platform::ScriptedInputSource>(std::move(*script), handler);

@@ -18,7 +18,8 @@ namespace {
 
 using nlohmann::json;
 
-template <class E> json name(E value) {
+template <class E>
+json name(E value) {
     const auto names = enumNames(value);
     const auto i = static_cast<std::size_t>(value);
     return i < names.size() ? json(std::string(names[i])) : json(static_cast<int>(i));

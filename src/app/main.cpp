@@ -1,6 +1,7 @@
 #include "app/BattleRun.h"
 #include "app/DemoSpinner.h"
 #include "app/GameVersion.h"
+#include "app/SessionRunner.h"
 #if TANK_HAS_DESKTOP
 #include "app/DesktopApp.h"
 #endif
@@ -27,6 +28,9 @@ struct Options {
     std::string resources = TANK_RESOURCE_DIR;
     std::string scene;
     int level = 0; // a level number 1..20: play its battle headless
+    bool autoplay = false;
+    double maxSeconds = 600.0;
+    std::string session;
 };
 
 std::vector<std::string> readBuildList(platform::World& world) {
@@ -72,6 +76,20 @@ int runHeadless(const Options& opt) {
     return world.sceneName() == scene ? 0 : 1;
 }
 
+// A session in a world of its own; with --level it starts in that battle.
+int runSessionHeadless(const Options& opt, bool maxSecondsGiven) {
+    platform::World world;
+    if (opt.level > 0) {
+        if (!app::prepareBattle(world, opt.level)) return 1;
+    } else {
+        startScene(world, opt);
+    }
+    app::SessionRunOptions session;
+    session.file = opt.session;
+    if (maxSecondsGiven) session.maxSecondsAfterLast = opt.maxSeconds;
+    return app::runSession(world, session, std::cout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +107,13 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", opt.scene, "Scene to start in");
     cli.add_option("--level", opt.level, "Play the battle of level number N (1..20) headless")
         ->check(CLI::Range(1, 20));
+    cli.add_flag("--autoplay", opt.autoplay, "Let the autopilot drive the tank (with --level)");
+    cli.add_option("--max-seconds", opt.maxSeconds,
+                   "Game seconds before a battle counts as a timeout; for a session, real "
+                   "seconds after its last line")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--session", opt.session,
+                   "Play a session file of timed input, host answers and snapshots");
 #if TANK_HAS_DESKTOP
     app::DesktopApp::Options desktop;
     app::DesktopApp::addOptions(cli, desktop);
@@ -99,18 +124,33 @@ int main(int argc, char** argv) {
     platform::Resources::setDefaultRoot(opt.resources);
     platform::PrefsStore::useDirectory(
         opt.dataDir.empty() ? platform::PrefsStore::defaultDirectory("tankgame") : opt.dataDir);
-    if (opt.level > 0) return app::runBattle({opt.level, opt.frames});
+    if (opt.headless && !opt.session.empty())
+        return runSessionHeadless(opt, cli.count("--max-seconds") > 0);
+    app::BattleRunOptions battle;
+    battle.levelNumber = opt.level;
+    battle.frames = cli.count("--frames") ? opt.frames : 0;
+    battle.maxSeconds = opt.maxSeconds;
+    battle.autoplay = opt.autoplay;
+    battle.seed = opt.seed.value_or(0);
+    if (opt.level > 0 && opt.headless) return app::runBattle(battle);
 #if TANK_HAS_DESKTOP
     if (!opt.headless) {
         desktop.frames = cli.count("--frames") ? opt.frames : 0;
         desktop.dataDir = platform::PrefsStore::defaultDirectory("tankgame");
         if (!opt.dataDir.empty()) desktop.dataDir = opt.dataDir;
         desktop.resourceRoot = opt.resources;
-        const auto code = app::DesktopApp::run(
-            desktop, [&opt](platform::World& world) { startScene(world, opt); });
+        desktop.session = opt.session;
+        const auto code = app::DesktopApp::run(desktop, [&opt](platform::World& world) {
+            if (opt.level > 0)
+                app::prepareBattle(world, opt.level);
+            else
+                startScene(world, opt);
+        });
         if (code) return *code;
         platform::Log::info("no window can be opened here; running headless");
     }
 #endif
+    if (opt.level > 0) return app::runBattle(battle);
+    if (!opt.session.empty()) return runSessionHeadless(opt, cli.count("--max-seconds") > 0);
     return runHeadless(opt);
 }
