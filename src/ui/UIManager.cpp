@@ -25,7 +25,8 @@ platform::Entity* UIManager::canvas() {
     if (platform::Entity* c = canvasTrans.get()) return c;
     platform::World* world = platform::World::current();
     if (!world) return nullptr;
-    panelDic.clear();
+    // A canvas that existed and is gone took its panels with it (a new world).
+    if (canvasTrans.id().index != 0) panelDic.clear();
     platform::Entity* c = world->instantiate("UI/Canvas");
     if (!c) {
         platform::Log::error("UIManager: the canvas template 'UI/Canvas' is missing; no panel "

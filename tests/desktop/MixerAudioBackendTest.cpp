@@ -1,24 +1,40 @@
 #include "platform/desktop/MixerAudioBackend.h"
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/WavBuilder.h"
 #include "platform/log/Log.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 using platform::VoiceState;
 using platform::desktop::MixerAudioBackend;
 
+// A mono 16-bit PCM WAV file of silence.
 std::shared_ptr<const platform::AudioClip> clip(float seconds) {
-    audiotest::WavShape shape;
-    shape.rate = 22050;
-    shape.frames = int(seconds * float(shape.rate));
-    return platform::AudioClip::fromWav("Sounds/Test", audiotest::wav(shape), "test");
+    constexpr std::uint32_t rate = 22050;
+    const std::uint32_t data = std::uint32_t(seconds * float(rate)) * 2;
+    std::vector<std::uint8_t> b(44 + data, 0);
+    auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    std::memcpy(b.data(), "RIFF", 4);
+    put(4, 36 + data, 4);
+    std::memcpy(b.data() + 8, "WAVEfmt ", 8);
+    put(16, 16, 4);
+    put(20, 1, 2); // PCM
+    put(22, 1, 2); // mono
+    put(24, rate, 4);
+    put(28, rate * 2, 4);
+    put(32, 2, 2);
+    put(34, 16, 2);
+    std::memcpy(b.data() + 36, "data", 4);
+    put(40, data, 4);
+    return platform::AudioClip::fromWav("Sounds/Test", std::move(b), "test");
 }
 
 // Every test opens the device as the game does, with an audio driver that cannot exist,

@@ -3,6 +3,7 @@
 #include "battle/OldUIManager.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
+#include "ui/UIManager.h"
 #include "ui/panels/UpgradePanel.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,8 @@ TEST_F(PlayerAttributeTest, AtMaximumTheStoreIsNoLongerRead) {
 }
 
 TEST_F(PlayerAttributeTest, RefreshFindsTheUpgradePanelRows) {
+    // The rows come from the panel manager's live upgrade panel.
+    UIManager::Instance().panelDic["UpgradePanel"] = platform::Ref<BasePanel>(panel);
     storeLevels({0, 5, 0, 0, 0, 0});
     attribute.RefreshAttributes();
     EXPECT_FLOAT_EQ(attribute.baseMoveSpeed + attribute.moveSpeed, 20.0f + 5 * kRatios[1]);

@@ -293,7 +293,7 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
                                            {"mean_work_ms", work},
                                            {"scene_draw_calls", renderer.scene().stats().drawCalls},
                                            {"scene_instances", renderer.scene().stats().instances},
-                                           {"ui_draw_calls", renderer.ui().drawCalls()},
+                                           {"ui_draw_calls", renderer.ui().canvasDrawCalls()},
                                            {"renderer", window->glDescription()}};
             std::cout << report.dump() << std::endl;
             Log::info("mean frame time {:.2f} ms ({:.2f} ms of work) over {} frames", interval,

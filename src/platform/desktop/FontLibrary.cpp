@@ -22,10 +22,12 @@ bool breaksAnywhere(char32_t c) {
 } // namespace
 
 FontLibrary::FontLibrary(std::optional<std::filesystem::path> defaultFont) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // Counted by SDL_ttf, so libraries can come and go independently.
+    if (TTF_Init() != 0) {
         Log::error("font: SDL_ttf does not start: {}; text is not drawn", TTF_GetError());
         return;
     }
+    ttfStarted_ = true;
     if (defaultFont) {
         defaultFont_ = load(*defaultFont);
         if (defaultFont_ >= 0) defaultPath_ = *defaultFont;
@@ -38,7 +40,7 @@ FontLibrary::~FontLibrary() {
         for (auto& [size, face] : f->faces)
             if (face) TTF_CloseFont(face);
     fonts_.clear();
-    if (TTF_WasInit()) TTF_Quit();
+    if (ttfStarted_) TTF_Quit();
 }
 
 int FontLibrary::load(const std::filesystem::path& file) {

@@ -83,6 +83,7 @@ private:
     };
     int load(const std::filesystem::path& file);
 
+    bool ttfStarted_ = false;
     std::filesystem::path defaultPath_;
     int defaultFont_ = -1;
     std::vector<std::unique_ptr<FontFile>> fonts_;

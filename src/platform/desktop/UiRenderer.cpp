@@ -86,6 +86,7 @@ void UiRenderer::render(World& world, glm::ivec2 framebuffer) {
         drawTree(world, canvas->entity());
     }
     end();
+    canvasDrawCalls_ = batch_.drawCalls();
 }
 
 void UiRenderer::drawTree(World& world, Entity& e) {

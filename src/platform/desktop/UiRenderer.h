@@ -46,6 +46,8 @@ public:
               TextAlignment alignment);
     void end();
 
+    // Draws of the last canvas pass (render), and of the painting since the last begin.
+    int canvasDrawCalls() const { return canvasDrawCalls_; }
     int drawCalls() const { return batch_.drawCalls(); }
     const GlyphAtlas& atlas() const { return atlas_; }
 
@@ -68,6 +70,7 @@ private:
     // Viewport entities of the scroll views met so far, and the clip in force.
     std::vector<const Entity*> viewports_;
     std::optional<Rect> clip_;
+    int canvasDrawCalls_ = 0;
 };
 
 } // namespace platform::desktop

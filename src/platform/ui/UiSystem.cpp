@@ -121,9 +121,15 @@ const std::vector<Canvas*>& UiSystem::canvases() {
         Canvas* c = ref.get();
         if (c && c->isActiveAndEnabled() && c->isRootCanvas()) sorted_.push_back(c);
     }
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // A stable insertion sort: there are a handful of canvases, and std::stable_sort takes a
+    // heap buffer every frame.
+    for (std::size_t i = 1; i < sorted_.size(); ++i) {
+        Canvas* c = sorted_[i];
+        std::size_t j = i;
+        for (; j > 0 && sorted_[j - 1]->sortingOrder > c->sortingOrder; --j)
+            sorted_[j] = sorted_[j - 1];
+        sorted_[j] = c;
+    }
     return sorted_;
 }
 
