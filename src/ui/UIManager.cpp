@@ -95,6 +95,7 @@ void UIManager::HidePanel(std::string_view typeName) {
     const std::string name(typeName);
     panel->HidePanel([name] {
         platform::Log::info("删除面板");
+        if (!instanceSlot()) return; // the manager was reset while the panel faded
         UIManager& self = *instanceSlot();
         auto it = self.panelDic.find(name);
         if (it == self.panelDic.end()) return;

@@ -44,23 +44,30 @@ void Entity::refreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     // Components of this entity first, so children see their parent already enabled.
+    // A hook may flip the flag again (onEnable deactivating its entity); the nested call has
+    // then settled the subtree, and this one stops.
     if (now) {
-        for (std::size_t i = 0; i < components_.size(); ++i) {
+        for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
             Component* c = components_[i].get();
             if (!c->isDestroying() && c->enabled_) world_->enableComponent(*c);
         }
     } else {
-        for (std::size_t i = 0; i < components_.size(); ++i) {
+        for (std::size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i) {
             Component* c = components_[i].get();
             world_->stopAllRoutines(*c);
             if (c->running_) world_->disableComponent(*c);
         }
     }
+    if (activeInHierarchy_ != now) return;
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(now);
 }
 
 void Entity::setParent(Entity* parent, bool keepWorldPose) {
     if (parent == parent_) return;
+    if (isDestroying()) {
+        Log::error("entity '{}' is being destroyed and cannot be moved", name_);
+        return;
+    }
     for (Entity* p = parent; p; p = p->parent_) {
         if (p == this) {
             Log::error("entity '{}': cannot become a child of its own descendant", name_);
@@ -93,6 +100,8 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
                                            ps.z != 0 ? scale.z / ps.z : scale.z));
     }
     if (live_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    // A child of a dying parent dies with it; otherwise it would be freed while still live.
+    if (parent_ && parent_->isDestroying()) world_->destroy(*this);
 }
 
 int Entity::siblingIndex() const {

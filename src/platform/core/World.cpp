@@ -211,6 +211,7 @@ void World::goLive(Entity& root) {
     mark(mark, root);
     if (!root.parent_) roots_.push_back(&root);
     root.refreshActive(root.parent_ ? root.parent_->activeInHierarchy_ : true);
+    if (root.parent_ && root.parent_->isDestroying()) destroy(root);
 }
 
 Entity& World::instantiate(const Entity& original, Entity* parent) {
@@ -344,14 +345,12 @@ void World::flushDestroyed() {
         if (c->entity_->isDestroying()) continue; // freed with its entity
         std::erase_if(c->entity_->components_, [c](const auto& p) { return p.get() == c; });
     }
+    // A child whose parent also dies is freed with the parent; decide before freeing any.
+    std::erase_if(entities,
+                  [](const Entity* e) { return e->parent_ && e->parent_->isDestroying(); });
     for (Entity* e : entities) {
-        if (e->parent_ && !e->parent_->isDestroying()) {
-            std::erase(e->parent_->children_, e);
-            free(*e);
-        } else if (!e->parent_) {
-            free(*e);
-        }
-        // A child whose parent also dies is freed with the parent.
+        if (e->parent_) std::erase(e->parent_->children_, e);
+        free(*e);
     }
     queue.clear();
     if (destroyQueue_.capacity() < queue.capacity()) destroyQueue_.swap(queue);
@@ -588,7 +587,15 @@ void World::runRoutines() {
             ready = time_.frameCount > w.frame;
             break;
         case RoutineWait::Kind::Until:
-            ready = !w.condition || w.condition();
+            if (w.condition) {
+                // The condition may stop this routine (and free its frame) while it runs.
+                std::function<bool()> condition = std::move(w.condition);
+                ready = condition();
+                if (routines_[i].dead) continue;
+                routines_[i].current.promise().wait.condition = std::move(condition);
+            } else {
+                ready = true;
+            }
             break;
         case RoutineWait::Kind::None:
             ready = true;

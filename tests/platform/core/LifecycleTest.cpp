@@ -278,3 +278,43 @@ TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheEntity) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, AChildGivenToADyingParentDiesWithIt) {
+    const auto before = ObjectTable::liveCount();
+    Entity& parent = world.createEntity("parent");
+    Entity& mover = world.createEntity("mover");
+    world.destroy(parent);
+    Entity& born = world.createEntity("born", &parent);
+    mover.setParent(&parent);
+    Ref<Entity> bornRef(born), moverRef(mover);
+    EXPECT_FALSE(bornRef);
+    EXPECT_FALSE(moverRef);
+    world.step(0.02f);
+    world.step(0.02f);
+    EXPECT_EQ(ObjectTable::liveCount(), before) << "freed once each, nothing left behind";
+}
+
+TEST_F(LifecycleTest, AnEnableHookThatDeactivatesItsEntityKeepsTheChildrenOff) {
+    struct Shy : Recorder {
+        void onEnable() override {
+            Recorder::onEnable();
+            entity().setActive(false);
+        }
+    };
+    Entity& parent = world.createEntity("parent");
+    parent.setActive(false);
+    Entity& child = world.createEntity("child", &parent);
+    auto& childRec = child.addComponent<Recorder>();
+    childRec.label = "child";
+    parent.addComponent<Shy>();
+    parent.setActive(true);
+    EXPECT_FALSE(parent.activeInHierarchy());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_FALSE(childRec.isActiveAndEnabled());
+    world.step(0.02f);
+    for (const std::string& line : journal()) EXPECT_NE(line, "child:update");
+}
+
+} // namespace
