@@ -7,6 +7,7 @@
 #include "battle/GameLevel.h"
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "player/PlayerManager.h"
@@ -29,13 +30,6 @@ int liveUnits() {
     int n = 0;
     for (const auto& slot : NPCManager::SceneNpc) n += slot ? 1 : 0;
     return n;
-}
-
-template <class E>
-std::string nameOf(E value) {
-    const auto names = enumNames(value);
-    const auto i = static_cast<std::size_t>(value);
-    return i < names.size() ? std::string(names[i]) : std::to_string(static_cast<int>(value));
 }
 
 bool panelShown(std::string_view type) {
@@ -150,12 +144,12 @@ int runBattle(const BattleRunOptions& options) {
         {"npc_num", info.npc_num},
         {"wave_interval", info.wave_interval},
         {"currentWaveNum", NPCManager::currentWaveNum},
-        {"enemyState", nameOf(NPCManager::enemyState)},
+        {"enemyState", platform::enumName(NPCManager::enemyState)},
         {"spawned", spawned},
         {"currentSceneNpcSum", NPCManager::currentSceneNpcSum},
         {"live_units_per_second", live},
-        {"gameState", nameOf(OldUIManager::gameState)},
-        {"playerState", nameOf(PlayerManager::playerState)},
+        {"gameState", platform::enumName(OldUIManager::gameState)},
+        {"playerState", platform::enumName(PlayerManager::playerState)},
         {"playerHP", PlayerManager::playerHP},
         {"currentTank", PlayerManager::currentTank},
         {"autoplay", options.autoplay},

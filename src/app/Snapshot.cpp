@@ -5,6 +5,7 @@
 #include "battle/OldUIManager.h"
 #include "enemies/NPC.h"
 #include "host/ScriptedHost.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -18,19 +19,12 @@ namespace {
 
 using nlohmann::json;
 
-template <class E>
-json name(E value) {
-    const auto names = enumNames(value);
-    const auto i = static_cast<std::size_t>(value);
-    return i < names.size() ? json(std::string(names[i])) : json(static_cast<int>(i));
-}
-
 json vec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
 bool inBattle(const platform::World& world) { return world.sceneName() == "GameScene"; }
 
 json battle() {
-    return {{"gameState", name(OldUIManager::gameState)},
+    return {{"gameState", platform::enumName(OldUIManager::gameState)},
             {"firePowerProp", OldUIManager::firePowerProp},
             {"magnetProp", OldUIManager::magnetProp},
             {"shieldProp", OldUIManager::shieldProp},
@@ -42,7 +36,7 @@ json battle() {
             {"next_level_id", GameLevel::next_level_id},
             {"next_sub_level_id", GameLevel::next_sub_level_id},
             {"currentWaveNum", NPCManager::currentWaveNum},
-            {"enemyState", name(NPCManager::enemyState)},
+            {"enemyState", platform::enumName(NPCManager::enemyState)},
             {"currentSceneNpcSum", NPCManager::currentSceneNpcSum},
             {"destroyNPCBullet", NPCManager::destroyNPCBullet}};
 }
@@ -55,7 +49,7 @@ json player() {
             if (const NPC* npc = NPCManager::SceneNpc[i].get(); npc && &npc->entity() == t)
                 target = static_cast<int>(i);
     }
-    return {{"playerState", name(PlayerManager::playerState)},
+    return {{"playerState", platform::enumName(PlayerManager::playerState)},
             {"playerHP", PlayerManager::playerHP},
             {"playerMaxHP", PlayerManager::playerMaxHP},
             {"currentTank", PlayerManager::currentTank},

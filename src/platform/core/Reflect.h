@@ -43,6 +43,14 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
     { enumNames(e) } -> std::convertible_to<std::span<const std::string_view>>;
 };
 
+// The name of an enumeration value that has names, or its number as text when out of range.
+template <NamedEnum E>
+std::string enumName(E value) {
+    const auto names = enumNames(value);
+    const auto i = static_cast<std::size_t>(value);
+    return i < names.size() ? std::string(names[i]) : std::to_string(static_cast<long long>(value));
+}
+
 template <class T>
 struct RefTraits;
 template <class T>
