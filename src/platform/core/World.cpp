@@ -69,7 +69,7 @@ void World::step(float realDelta) {
     for (System* s : stepping_) s->onLateFrame(*this);
 
     for (auto& [ref, due] : delayedDestroy_) {
-        if (Entity* e = ref.get(); e && time_.time >= due) destroy(*e);
+        if (Entity* e = ref.get(); e && time_.reached(due)) destroy(*e);
     }
     std::erase_if(delayedDestroy_, [](const auto& d) { return !d.first; });
     flushDestroyed();
@@ -335,7 +335,8 @@ void World::flushDestroyed() {
     std::vector<Object*> queue;
     queue.swap(destroyQueue_);
     // Sort the queue by kind before freeing anything: a freed component must not be looked at.
-    std::vector<Entity*> entities;
+    std::vector<Entity*>& entities = dyingEntities_;
+    entities.clear();
     for (Object* o : queue) {
         if (auto* e = dynamic_cast<Entity*>(o)) {
             entities.push_back(e);
@@ -352,6 +353,7 @@ void World::flushDestroyed() {
         if (e->parent_) std::erase(e->parent_->children_, e);
         free(*e);
     }
+    entities.clear();
     queue.clear();
     if (destroyQueue_.capacity() < queue.capacity()) destroyQueue_.swap(queue);
 }
@@ -462,7 +464,7 @@ void World::runScheduled() {
     for (std::size_t i = 0; i < n; ++i) {
         Scheduled& s = scheduled_[i];
         // Catch-up is bounded so a tiny rate cannot stall a frame.
-        for (int runs = 0; runs < 16 && !s.dead && time_.time >= s.due; ++runs) {
+        for (int runs = 0; runs < 16 && !s.dead && time_.reached(s.due); ++runs) {
             Component* owner = s.owner.get();
             if (!owner) {
                 s.dead = true;
@@ -578,10 +580,10 @@ void World::runRoutines() {
         bool ready = false;
         switch (w.kind) {
         case RoutineWait::Kind::GameSeconds:
-            ready = time_.time >= w.until;
+            ready = time_.reached(w.until);
             break;
         case RoutineWait::Kind::RealSeconds:
-            ready = time_.realTime >= w.until;
+            ready = time_.realReached(w.until);
             break;
         case RoutineWait::Kind::Frame:
             ready = time_.frameCount > w.frame;

@@ -164,6 +164,7 @@ private:
     std::vector<Component*> components_;         // live components in creation order
     std::vector<Component*> startQueue_;
     std::vector<Object*> destroyQueue_;
+    std::vector<Entity*> dyingEntities_; // flushDestroyed's scratch, kept for its capacity
     std::vector<std::pair<Ref<Entity>, double>> delayedDestroy_;
 
     std::deque<Scheduled> scheduled_; // stable while a call schedules more
