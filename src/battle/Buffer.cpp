@@ -23,12 +23,23 @@ void Buffer::Init(int poolIndex) {
                    bufferSize);
         return;
     }
+    for (std::size_t v = 0; v < variants.size(); ++v)
+        if (!variants[v])
+            Log::error("ObjectBuffer pool {}: variant {} is missing; its slots use the template",
+                       poolIndex, v);
     objects.reserve(static_cast<std::size_t>(bufferSize));
-    for (int i = 0; i < bufferSize; ++i) objects.push_back(makeClone());
+    for (std::size_t i = 0; i < static_cast<std::size_t>(bufferSize); ++i)
+        objects.push_back(makeClone(slotTemplate(i)));
 }
 
-Ref<Entity> Buffer::makeClone() const {
-    Entity* proto = template_.get();
+const Ref<Entity>& Buffer::slotTemplate(std::size_t slot) const {
+    const std::size_t k = slot % (variants.size() + 1);
+    if (k == 0 || !variants[k - 1]) return template_;
+    return variants[k - 1];
+}
+
+Ref<Entity> Buffer::makeClone(const Ref<Entity>& from) {
+    Entity* proto = from.get();
     if (!proto) return {};
     Entity& clone = proto->world().instantiate(*proto);
     ObjectBuffer::SetActiveRecursively(clone, false);
@@ -38,7 +49,7 @@ Ref<Entity> Buffer::makeClone() const {
 void Buffer::refill(std::size_t slot) {
     Log::warn("ObjectBuffer pool {}: slot {} was destroyed instead of handed back; made anew",
               poolIndex_, slot);
-    objects[slot] = makeClone();
+    objects[slot] = makeClone(slotTemplate(slot));
 }
 
 Ref<Entity> Buffer::GetObject() {
@@ -61,7 +72,7 @@ Ref<Entity> Buffer::GetObject() {
     }
     if (!freeFound) {
         // Every slot is in use: a temporary clone, destroyed when handed back.
-        obj = makeClone();
+        obj = makeClone(template_);
         if (Entity* extra = obj.get()) extra->setName("CanDestroy");
         return obj;
     }

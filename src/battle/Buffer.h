@@ -5,14 +5,15 @@
 
 #include <vector>
 
-// One pool: a fixed ring of clones of one template. A clone is free while inactive and in use
-// while active; there is no other bookkeeping.
+// One pool: a fixed ring of clones of one template, or of several taken in turn. A clone is free
+// while inactive and in use while active; there is no other bookkeeping.
 class Buffer {
 public:
     template <class V>
     void describe(V& v) {
         v("template", template_);
         v("bufferSize", bufferSize);
+        v("variants", variants);
     }
 
     // Fills the ring with bufferSize inactive clones at the top level of the scene; poolIndex
@@ -22,14 +23,19 @@ public:
     // clone named "CanDestroy" that is not part of the ring. Empty when the pool cannot serve.
     platform::Ref<platform::Entity> GetObject();
 
-    platform::Ref<platform::Entity> template_;            // "template" in JSON; a keyword in C++
+    platform::Ref<platform::Entity> template_; // "template" in JSON; a keyword in C++
+    // Optional further templates: ring slot i is cloned from [template, variants...][i mod
+    // count], so one pool number can serve several kinds in turn. Extra clones use template.
+    std::vector<platform::Ref<platform::Entity>> variants;
     int bufferSize = 0;                                   // clones in the ring, expected > 0
     std::vector<platform::Ref<platform::Entity>> objects; // the ring, made by Init
     int index = 0;                                        // ring cursor: the slot probed first next
     platform::Ref<platform::Entity> obj;                  // the object of the latest request
 
 private:
-    platform::Ref<platform::Entity> makeClone() const;
+    // The template of a ring slot; a variant that failed to load falls back to template.
+    const platform::Ref<platform::Entity>& slotTemplate(std::size_t slot) const;
+    static platform::Ref<platform::Entity> makeClone(const platform::Ref<platform::Entity>& from);
     // Replaces a slot whose object was destroyed instead of handed back.
     void refill(std::size_t slot);
 

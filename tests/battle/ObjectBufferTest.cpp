@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using platform::Entity;
 using platform::Log;
@@ -121,6 +122,42 @@ TEST_F(ObjectBufferTest, RequestsNoPoolCanServeAreLoggedAndAnsweredEmpty) {
     ObjectBuffer::ResetStatics();
     EXPECT_FALSE(ObjectBuffer::InstantiateObject(0, {}, glm::quat(1, 0, 0, 0)));
     EXPECT_TRUE(Log::contains("no pool registry"));
+}
+
+// Ring slot i comes from [template, variants...][i mod count]; extra clones come from the
+// template, and a destroyed slot is made anew from its own template.
+TEST_F(ObjectBufferTest, VariantsTakeTheRingSlotsInTurn) {
+    ASSERT_NE(world.instantiate("Prefabs/VariantRegistry"), nullptr);
+    EXPECT_TRUE(Log::contains("pool 1: variant 0 is missing; its slots use the template"));
+    struct Case {
+        int pool;
+        std::vector<std::string> slots;
+    };
+    const Case cases[] = {
+        {0, {"PoolItem", "PoolItemB", "PoolItemC", "PoolItem", "PoolItemB"}},
+        {1, {"PoolItem", "PoolItem"}}, // the missing variant falls back to the template
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pool " + std::to_string(c.pool));
+        Buffer& b = ObjectBuffer::objectBuffer->buffer[static_cast<std::size_t>(c.pool)];
+        ASSERT_EQ(b.objects.size(), c.slots.size());
+        for (std::size_t i = 0; i < c.slots.size(); ++i)
+            EXPECT_EQ(b.objects[i]->name(), c.slots[i]) << "slot " << i;
+
+        const std::size_t last = c.slots.size() - 1;
+        world.destroy(*b.objects[last].get());
+        world.step(0.0f);
+        Entity* handed = nullptr;
+        for (std::size_t i = 0; i < c.slots.size(); ++i)
+            handed = ObjectBuffer::InstantiateObject(c.pool, {}, glm::quat(1, 0, 0, 0)).get();
+        ASSERT_NE(handed, nullptr);
+        EXPECT_EQ(handed->name(), c.slots[last]) << "made anew from the slot's own template";
+
+        Entity* extra = ObjectBuffer::InstantiateObject(c.pool, {}, glm::quat(1, 0, 0, 0)).get();
+        ASSERT_NE(extra, nullptr);
+        EXPECT_EQ(extra->name(), "CanDestroy");
+        EXPECT_NE(extra->find("Glow"), nullptr) << "an extra clone comes from the template";
+    }
 }
 
 TEST(ObjectBufferIds, MapEnemyKindsAndDropsToPools) {
