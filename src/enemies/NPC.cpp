@@ -4,21 +4,27 @@
 #include "battle/NpcPropConfig.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
+#include "enemies/BulletFlower.h"
 #include "enemies/MaterialFlash.h"
+#include "enemies/MuzzleFlashAnimate.h"
 #include "enemies/NPCAI.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
+#include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
+#include "player/Bullet.h"
 #include "player/PlayerManager.h"
+#include "player/ProjectileUtil.h"
 #include "progress/UserData.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <limits>
 
 using platform::Entity;
 
@@ -79,7 +85,10 @@ void NPC::DistanceAndPlayer() {
     if (!tank) return;
     npcDis = glm::distance(transform().position(), tank->transform().position());
     const bool arrived = npcDis <= stopDistance;
-    if (boss == 1) return; // the boss-type unit decides its state from npcDis itself
+    if (boss == 1) {
+        chooseBossState();
+        return;
+    }
     if (npc_id == kTnt) {
         platform::AudioSource* fuse = fuse_.get();
         if (!_once[0]) {
@@ -193,17 +202,121 @@ void NPC::update() {
     if (OldUIManager::gameState != OldUIManager::GameState::run) {
         if (npc_id == kTnt)
             if (platform::AudioSource* s = fuse_.get(); s && s->isPlaying()) s->pause();
-        if (platform::Component* gun = bulletFlower.get()) gun->setEnabled(false);
+        if (BulletFlower* gun = bulletFlower.get()) gun->setEnabled(false);
         return;
     }
     ShowDirection();
-    if (boss != 0) return; // boss-type units run their own per-frame behaviour
+    if (boss == 1) {
+        bossFrame();
+        return;
+    }
+    if (boss != 0) return; // neither gun patterns nor boss behaviour
     if (npcDis > kGunRange) return;
-    if (platform::Component* gun = bulletFlower.get()) gun->setEnabled(true);
+    if (BulletFlower* gun = bulletFlower.get()) gun->setEnabled(true);
     if (npc_id == kBombLayer && world().time().time > bombTime) {
         bombTime = world().time().time + kBombInterval;
         ObjectBuffer::InstantiateObject(kBombPool, transform().position(), transform().rotation());
     }
+}
+
+// Latch 0 marks the fly clip as started for this entry into Fly; latch 1 keeps a boss that
+// the tank has left firing until its attack clip ends.
+void NPC::chooseBossState() {
+    if (npcDis <= stopDistance) {
+        _once[1] = false;
+        _once[0] = false;
+        bossState = BossState::Shoot;
+        return;
+    }
+    _once[1] = true;
+    if (const platform::Animation* anim = mAnima.get(); anim && anim->isPlaying("attack")) return;
+    if (npcDis <= kFlyDistance) {
+        _once[0] = false;
+        bossState = BossState::Move;
+    } else {
+        bossState = BossState::Fly;
+    }
+}
+
+void NPC::bossFrame() {
+    if (!PlayerManager::playerTransform) return;
+    platform::Animation* anim = mAnima.get();
+    const float dt = world().time().deltaTime();
+    platform::Transform& t = transform();
+    switch (bossState) {
+    case BossState::Shoot:
+        if ((anim && anim->isPlaying("attack")) || _once[1]) {
+            showMuzzles(true);
+            Shoot1();
+            Shoot2();
+        } else if (anim) {
+            anim->play("attack");
+        }
+        turnToTank(kStandTurnRate);
+        break;
+    case BossState::Move:
+        showMuzzles(false);
+        if (anim && !anim->isPlaying("walk")) anim->play("walk");
+        Shoot3();
+        turnToTank(kWalkTurnRate);
+        t.setPosition(t.position() + t.forward() * (kWalkSpeed * dt));
+        break;
+    case BossState::Fly:
+        showMuzzles(false);
+        if (anim && !anim->isPlaying("fly") && !_once[0]) {
+            _once[0] = true;
+            anim->play("fly");
+        }
+        if (npcDis <= kFlyFireDistance) Shoot3();
+        turnToTank(kStandTurnRate);
+        t.setPosition(t.position() + t.forward() * (kFlySpeed * dt));
+        break;
+    case BossState::Dead:
+        break;
+    }
+}
+
+void NPC::turnToTank(float rate) {
+    const Entity* tank = PlayerManager::playerTransform.get();
+    if (!tank) return;
+    platform::Transform& t = transform();
+    t.setRotation(projectile::TurnTowards(t.rotation(), t.position(), tank->transform().position(),
+                                          rate * world().time().deltaTime()));
+}
+
+void NPC::showMuzzles(bool on) {
+    for (std::size_t i = 0; i < 2 && i < muzzle.size(); ++i)
+        if (MuzzleFlashAnimate* m = muzzle[i].get())
+            if (auto* r = m->fireRender.get()) r->setEnabled(on);
+}
+
+void NPC::Shoot1() { fireGun(0, kShoot1, bulletPosL, bulletPosR, bulletIndex); }
+void NPC::Shoot2() { fireGun(1, kShoot2, guidePosL, guidePosR, guideIndex); }
+void NPC::Shoot3() { fireGun(2, kShoot3, guidePosL, guidePosR, guideIndex); }
+
+void NPC::fireGun(std::size_t gun, const Gun& kind, const std::vector<platform::Ref<Entity>>& left,
+                  const std::vector<platform::Ref<Entity>>& right, int& index) {
+    const double now = world().time().time;
+    if (now < fireTime[gun]) return;
+    fireTime[gun] = now + kind.cadence;
+    if (left.empty()) {
+        // A boss template without this gun's muzzles: a data fault, said once.
+        platform::Log::error("NPC '{}': boss gun {} has no muzzle points", entity().path(),
+                             gun + 1);
+        fireTime[gun] = std::numeric_limits<double>::infinity();
+        return;
+    }
+    if (index < 0 || index >= static_cast<int>(left.size())) index = 0;
+    const auto i = static_cast<std::size_t>(index);
+    for (const auto* side : {&left, &right}) {
+        if (i >= side->size()) continue;
+        const Entity* at = (*side)[i].get();
+        if (!at) continue;
+        const platform::Ref<Entity> shot = ObjectBuffer::InstantiateObject(
+            kind.pool, at->transform().position(), at->transform().rotation());
+        if (Bullet* b = shot ? shot->getComponent<Bullet>() : nullptr) b->setDamage(damage);
+    }
+    index = index < static_cast<int>(left.size()) - 1 ? index + 1 : 0;
 }
 
 TANK_REGISTER_COMPONENT(NPC)

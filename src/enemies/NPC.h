@@ -7,12 +7,15 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class Animation;
 class AudioSource;
 } // namespace platform
+class BulletFlower;
 class MaterialFlash;
+class MuzzleFlashAnimate;
 class NPCAI;
 
 // An enemy unit, handed out by its kind's pool. It measures its distance to the tank every
@@ -35,6 +38,11 @@ public:
         v("explosions", explosions);
         v("mAnima", mAnima);
         v("tntExplode", tntExplode);
+        v("bulletPosL", bulletPosL);
+        v("bulletPosR", bulletPosR);
+        v("guidePosL", guidePosL);
+        v("guidePosR", guidePosR);
+        v("muzzle", muzzle);
     }
 
     static constexpr int kBombLayer = 4;
@@ -49,6 +57,21 @@ public:
     static constexpr int kBombPool = 11;
     static constexpr int kExplosionPool = 12;
     static constexpr int kRemainsPool = 28; // or 29, even odds, for a unit shot dead
+
+    // Boss-type units: farther than kFlyDistance they fly in, then walk, then stand and fire.
+    static constexpr float kFlyDistance = 40.0f;
+    static constexpr float kFlyFireDistance = 100.0f; // the flying boss fires Shoot3 within this
+    static constexpr float kFlySpeed = 40.0f;         // units per second
+    static constexpr float kWalkSpeed = 10.0f;
+    static constexpr float kStandTurnRate = 10.0f; // fraction of the turn per second
+    static constexpr float kWalkTurnRate = 4.0f;
+    struct Gun {
+        float cadence; // seconds between shots
+        int pool;
+    };
+    static constexpr Gun kShoot1{0.2f, 26};
+    static constexpr Gun kShoot2{1.5f, 24};
+    static constexpr Gun kShoot3{1.5f, 25};
 
     // Called by the wave director right after the unit was taken from its pool and registered.
     void InitData(int index, int npc_id, float blood, float damage, int boss);
@@ -65,6 +88,10 @@ public:
     static int PropIdToObjectBufferId(int prop_id);
     // inScreen = the unit projects strictly inside the screen (depth ignored).
     void ShowDirection();
+    // The boss-type unit's guns: each fires a pair of shots when its cadence allows.
+    void Shoot1();
+    void Shoot2();
+    void Shoot3();
     float currentHealth() const { return _currentHealth; }
 
     void onEnable() override;
@@ -76,7 +103,7 @@ public:
     platform::Ref<NPCAI> npcAI;
     platform::Ref<MaterialFlash> flash;
     // The gun-pattern emitter, switched on within kGunRange; none on units without guns.
-    platform::Ref<platform::Component> bulletFlower;
+    platform::Ref<BulletFlower> bulletFlower;
     float moveSpeed = 6.0f;     // units per second
     float stopDistance = 30.0f; // stops (TNT: primes) at or below this distance to the tank
     int npc_id = 0;
@@ -92,10 +119,23 @@ public:
     double bombTime = 0.0; // game clock of the next bomb of kind 4
     int index = -1;        // slot in the wave director's table; -1 = not registered
     platform::Ref<platform::Entity> tntExplode; // template cloned where the TNT unit blows up
-    BossState bossState = BossState::Fly;
+    BossState bossState = BossState::Fly;       // kept when the pooled unit is reused
+    std::vector<platform::Ref<platform::Entity>> bulletPosL, bulletPosR; // Shoot1's muzzle pairs
+    std::vector<platform::Ref<platform::Entity>> guidePosL, guidePosR;   // Shoot2's and Shoot3's
+    std::vector<platform::Ref<MuzzleFlashAnimate>> muzzle; // the boss-type unit's two flashes
+    int bulletIndex = 0;
+    int guideIndex = 0;               // shared by Shoot2 and Shoot3
+    std::array<double, 3> fireTime{}; // game clock at which each gun may fire next
 
 private:
     void die(int hit);
+    void chooseBossState();
+    void bossFrame();
+    void fireGun(std::size_t gun, const Gun& kind,
+                 const std::vector<platform::Ref<platform::Entity>>& left,
+                 const std::vector<platform::Ref<platform::Entity>>& right, int& index);
+    void turnToTank(float rate);
+    void showMuzzles(bool on);
     static bool soundOn();
 
     platform::Ref<platform::AudioSource> fuse_; // the TNT unit's own source, found when enabled

@@ -1,5 +1,6 @@
 #include "battle/BattleFixture.h"
 #include "battle/NpcPropConfig.h"
+#include "enemies/BulletFlower.h"
 #include "enemies/MaterialFlash.h"
 #include "enemies/NPCAI.h"
 #include "platform/anim/Animation.h"
@@ -328,8 +329,8 @@ TEST_F(TntTest, TheFuseRestartsWhileWalkingPausesWhenTheBattleStopsAndStaysOffMu
 TEST_F(NPCTest, TheGunPatternGoesOnWithinFiftyAndOffWhileTheBattleIsNotRunning) {
     NPC& unit = spawn(1, {0, 0, 49});
     unit.moveSpeed = 0.0f;
-    // Any component stands in for the emitter: only its enabled flag is driven.
-    auto& emitter = unit.entity().addComponent<platform::Animation>();
+    auto& emitter = unit.entity().addComponent<BulletFlower>();
+    emitter.parameter.emplace_back().fireType = -1; // never fires
     emitter.setEnabled(false);
     unit.bulletFlower = &emitter;
     world.step(0.0f);
