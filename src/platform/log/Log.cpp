@@ -4,17 +4,53 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include <deque>
+#include <iterator>
 
 namespace platform {
 namespace {
 
-// Long runs must not grow the capture without bound.
-constexpr std::size_t kCaptureLimit = 4096;
+struct CapturedLine {
+    LogLevel level = LogLevel::Debug;
+    std::string text;
+};
+
+// A ring of at most Log::kCaptureLimit lines, so long runs neither grow it without bound nor
+// allocate once every slot holds a line as long as the new one.
+struct Capture {
+    std::vector<CapturedLine> slots; // grows up to the limit, then is reused
+    std::size_t head = 0;            // the oldest line
+    std::size_t count = 0;
+
+    CapturedLine& at(std::size_t i) { return slots[(head + i) % slots.size()]; }
+
+    void add(LogLevel level, std::string_view line) {
+        if (slots.capacity() == 0) slots.reserve(Log::kCaptureLimit);
+        CapturedLine* slot = nullptr;
+        if (count < slots.size()) {
+            slot = &at(count);
+            ++count;
+        } else if (slots.size() < Log::kCaptureLimit) {
+            // Still growing: every line so far sits in order from slot 0.
+            slot = &slots.emplace_back();
+            ++count;
+        } else {
+            slot = &slots[head];
+            head = (head + 1) % slots.size();
+        }
+        slot->level = level;
+        slot->text.assign(line);
+    }
+
+    // Forgets the lines; the slots keep their storage for the next ones.
+    void clear() {
+        head = 0;
+        count = 0;
+    }
+};
 
 struct LogState {
     std::mutex mutex;
-    std::deque<std::pair<LogLevel, std::string>> captured;
+    Capture captured;
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::logger> fileLogger;
     LogLevel printLevel = LogLevel::Debug;
@@ -51,10 +87,29 @@ spdlog::level::level_enum toSpd(LogLevel level) {
 void Log::write(LogLevel level, std::string_view line) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.captured.size() >= kCaptureLimit) s.captured.pop_front();
-    s.captured.emplace_back(level, std::string(line));
+    s.captured.add(level, line);
     if (!s.quiet && level >= s.printLevel) s.logger->log(toSpd(level), "{}", line);
     if (s.fileLogger) s.fileLogger->log(toSpd(level), "{}", line);
+}
+
+void Log::writeFormatted(LogLevel level, fmt::string_view format, fmt::format_args args) {
+    thread_local fmt::memory_buffer buffer;
+    thread_local bool busy = false;
+    // A formatter that logs while this line is being formatted gets a buffer of its own.
+    if (busy) {
+        write(level, fmt::vformat(format, args));
+        return;
+    }
+    busy = true;
+    buffer.clear();
+    try {
+        fmt::vformat_to(std::back_inserter(buffer), format, args);
+    } catch (...) {
+        busy = false;
+        throw;
+    }
+    busy = false;
+    write(level, std::string_view(buffer.data(), buffer.size()));
 }
 
 std::vector<std::string> Log::drain() { return drain(LogLevel::Debug); }
@@ -63,9 +118,10 @@ std::vector<std::string> Log::drain(LogLevel atLeast) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     std::vector<std::string> out;
-    out.reserve(s.captured.size());
-    for (auto& [level, line] : s.captured)
-        if (level >= atLeast) out.push_back(std::move(line));
+    out.reserve(s.captured.count);
+    for (std::size_t i = 0; i < s.captured.count; ++i)
+        if (const CapturedLine& line = s.captured.at(i); line.level >= atLeast)
+            out.push_back(line.text);
     s.captured.clear();
     return out;
 }
@@ -74,16 +130,16 @@ std::vector<std::string> Log::peek() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     std::vector<std::string> out;
-    out.reserve(s.captured.size());
-    for (const auto& entry : s.captured) out.push_back(entry.second);
+    out.reserve(s.captured.count);
+    for (std::size_t i = 0; i < s.captured.count; ++i) out.push_back(s.captured.at(i).text);
     return out;
 }
 
 bool Log::contains(std::string_view text) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    for (const auto& entry : s.captured)
-        if (entry.second.find(text) != std::string::npos) return true;
+    for (std::size_t i = 0; i < s.captured.count; ++i)
+        if (s.captured.at(i).text.find(text) != std::string::npos) return true;
     return false;
 }
 

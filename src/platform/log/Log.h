@@ -16,23 +16,26 @@ enum class LogLevel { Debug, Info, Warn, Error };
 // snapshots drain. Bad data and outside input are reported here, never thrown at the player.
 class Log {
 public:
+    // Lines kept for drain and peek; older ones are dropped first.
+    static constexpr std::size_t kCaptureLimit = 4096;
+
     static void write(LogLevel level, std::string_view line);
 
     template <class... Args>
     static void debug(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+        writeFormatted(LogLevel::Debug, f, fmt::make_format_args(args...));
     }
     template <class... Args>
     static void info(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+        writeFormatted(LogLevel::Info, f, fmt::make_format_args(args...));
     }
     template <class... Args>
     static void warn(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Warn, fmt::format(f, std::forward<Args>(args)...));
+        writeFormatted(LogLevel::Warn, f, fmt::make_format_args(args...));
     }
     template <class... Args>
     static void error(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+        writeFormatted(LogLevel::Error, f, fmt::make_format_args(args...));
     }
 
     // Lines written since the last drain (all levels), oldest first.
@@ -52,6 +55,11 @@ public:
     // creating its directory. False, with a line on stderr, when it cannot be opened; an
     // empty path closes the file.
     static bool setFile(const std::filesystem::path& file);
+
+private:
+    // Formats into a buffer kept between calls, so that logging every frame allocates nothing
+    // once the buffer and the capture have grown to the usual line length.
+    static void writeFormatted(LogLevel level, fmt::string_view format, fmt::format_args args);
 };
 
 } // namespace platform
