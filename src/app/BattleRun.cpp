@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "player/PlayerManager.h"
 #include "progress/BrawnManager.h"
+#include "progress/UserData.h"
 
 #include <nlohmann/json.hpp>
 
@@ -82,6 +83,7 @@ bool prepareBattle(platform::World& world, int levelNumber) {
 
 int runBattle(const BattleRunOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
+    if (options.upgrades) applyUpgradeSetting(*options.upgrades);
     platform::World world;
     if (!prepareBattle(world, options.levelNumber)) return 1;
     const auto [level, subLevel] = levelOfNumber(options.levelNumber);
@@ -121,6 +123,10 @@ int runBattle(const BattleRunOptions& options) {
     const nlohmann::json state = Snapshot::take(world, "final");
     const std::string battleState =
         state["battle"].dump() + state["player"].dump() + state["enemies"].dump();
+    const PlayerAttribute& attributes = UserData::Instance().player_attribute;
+    nlohmann::json attributeLevels = nlohmann::json::array();
+    for (int id = 0; id < PlayerAttribute::kAttributeCount; ++id)
+        attributeLevels.push_back(attributes.getAttributeLevelByPropId(id));
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const nlohmann::json summary = {
@@ -135,6 +141,9 @@ int runBattle(const BattleRunOptions& options) {
         {"coins", BrawnManager::Instance().Coins()},
         {"coins_earned", BrawnManager::Instance().Coins() - coinsBefore},
         {"hp", PlayerManager::playerHP},
+        {"upgrades", options.upgrades ? nlohmann::json(upgradeSettingName(*options.upgrades))
+                                      : nlohmann::json(nullptr)},
+        {"attribute_levels", attributeLevels},
         {"sim_seconds", world.time().time},
         {"wall_seconds", wall},
         {"seed", options.seed},

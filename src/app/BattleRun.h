@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/UpgradeSetting.h"
+
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -15,6 +18,8 @@ struct BattleRunOptions {
     double maxSeconds = 600; // game seconds before the run counts as a timeout
     bool autoplay = false;   // the autopilot drives the joystick
     std::uint64_t seed = 0;  // reported only; the caller seeds the generator
+    // Stored before the battle is set up; none leaves the store's upgrade levels as they are.
+    std::optional<UpgradeSetting> upgrades;
     float frameTime = 1.0f / 60.0f;
 };
 
@@ -27,8 +32,9 @@ std::pair<int, int> levelOfNumber(int levelNumber);
 
 // Plays the battle scene "GameScene" headless on the sub-level of a level number until the win
 // or loss panel shows (or a frame or time limit), and prints a one-line JSON summary: result,
-// waves, kills, coins, hp, the live-unit count sampled every second of game time and a hash of
-// the final battle state. Returns 0 for every result, 1 when the battle cannot be set up.
+// waves, kills, coins, hp, the tank's attribute levels, the live-unit count sampled every second
+// of game time, game and wall seconds and a hash of the final battle state. Returns 0 for every
+// result, 1 when the battle cannot be set up.
 int runBattle(const BattleRunOptions& options);
 
 } // namespace app

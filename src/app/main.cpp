@@ -2,6 +2,7 @@
 #include "app/DemoSpinner.h"
 #include "app/GameVersion.h"
 #include "app/SessionRunner.h"
+#include "app/Sweep.h"
 #if TANK_HAS_DESKTOP
 #include "app/DesktopApp.h"
 #endif
@@ -31,6 +32,10 @@ struct Options {
     bool autoplay = false;
     double maxSeconds = 600.0;
     std::string session;
+    std::string upgrades; // "start" or "max"; empty: the store's levels as they are
+    std::string sweep;    // level numbers to sweep
+    int seeds = 1;
+    int jobs = 0;
 };
 
 std::vector<std::string> readBuildList(platform::World& world) {
@@ -114,11 +119,34 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--session", opt.session,
                    "Play a session file of timed input, host answers and snapshots");
+    cli.add_option("--upgrades", opt.upgrades,
+                   "Upgrade levels stored before the battle: start (every attribute at 1) or "
+                   "max (every attribute at 15); a sweep uses start by default")
+        ->check(CLI::IsMember({"start", "max"}));
+    cli.add_option("--sweep", opt.sweep,
+                   "Play headless autopilot battles of these level numbers (\"1-20\", "
+                   "\"1,5,10\") in child processes and print a table of the results");
+    cli.add_option("--seeds", opt.seeds, "Sweep: seeds 1..K per level")->check(CLI::PositiveNumber);
+    cli.add_option("--jobs", opt.jobs, "Sweep: battles at a time (default: one per core)")
+        ->check(CLI::PositiveNumber);
 #if TANK_HAS_DESKTOP
     app::DesktopApp::Options desktop;
     app::DesktopApp::addOptions(cli, desktop);
 #endif
     CLI11_PARSE(cli, argc, argv);
+
+    if (cli.count("--sweep")) {
+        app::SweepOptions sweep;
+        sweep.levels = opt.sweep;
+        sweep.seeds = opt.seeds;
+        sweep.upgrades =
+            app::parseUpgradeSetting(opt.upgrades).value_or(app::UpgradeSetting::start);
+        sweep.jobs = opt.jobs;
+        sweep.maxSeconds = opt.maxSeconds;
+        sweep.resources = opt.resources;
+        sweep.command = app::commandLine(argc, argv);
+        return app::runSweep(sweep, std::cout);
+    }
 
     if (opt.seed) platform::Random::seed(*opt.seed);
     platform::Resources::setDefaultRoot(opt.resources);
@@ -132,6 +160,7 @@ int main(int argc, char** argv) {
     battle.maxSeconds = opt.maxSeconds;
     battle.autoplay = opt.autoplay;
     battle.seed = opt.seed.value_or(0);
+    battle.upgrades = app::parseUpgradeSetting(opt.upgrades);
     if (opt.level > 0 && opt.headless) return app::runBattle(battle);
 #if TANK_HAS_DESKTOP
     if (!opt.headless) {

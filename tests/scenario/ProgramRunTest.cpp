@@ -1,49 +1,11 @@
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "ProgramRun.h"
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 namespace {
-
-// Runs the game program with arguments in a fresh data directory; stdout lines, exit code.
-struct ProgramRun {
-    std::vector<std::string> lines;
-    int status = -1;
-};
-
-ProgramRun runGame(const std::string& args) {
-    char dirTemplate[] = "/tmp/tankgame-scenario-XXXXXX";
-    const char* dir = mkdtemp(dirTemplate);
-    ProgramRun run;
-    if (!dir) return run;
-    const std::string cmd = std::string(TANK_GAME_BINARY) + " --headless --resources " +
-                            TANK_RESOURCE_DIR + " --data-dir " + dir + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    std::string current;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) {
-        current += buf.data();
-        if (!current.empty() && current.back() == '\n') {
-            current.pop_back();
-            run.lines.push_back(current);
-            current.clear();
-        }
-    }
-    run.status = pclose(pipe);
-    std::filesystem::remove_all(dir);
-    return run;
-}
-
-nlohmann::json lastJson(const ProgramRun& run) {
-    if (run.lines.empty()) return nullptr;
-    return nlohmann::json::parse(run.lines.back(), nullptr, false);
-}
 
 TEST(ProgramRunTest, TheSameSeedGivesTheSameBattle) {
     const std::string args = "--level 2 --autoplay --seed 11 --max-seconds 40";
@@ -52,8 +14,9 @@ TEST(ProgramRunTest, TheSameSeedGivesTheSameBattle) {
     ASSERT_EQ(a.status, 0);
     const nlohmann::json ja = lastJson(a), jb = lastJson(b);
     ASSERT_TRUE(ja.is_object()) << (a.lines.empty() ? "" : a.lines.back());
-    for (const char* key : {"level", "level_id", "sub_level_id", "result", "waves", "wave_num",
-                            "kills", "coins", "hp", "sim_seconds", "frames", "seed", "state_hash"})
+    for (const char* key :
+         {"level", "level_id", "sub_level_id", "result", "waves", "wave_num", "kills", "coins",
+          "hp", "sim_seconds", "wall_seconds", "frames", "seed", "state_hash"})
         EXPECT_TRUE(ja.contains(key)) << key;
     EXPECT_EQ(ja["level_id"], 1);
     EXPECT_EQ(ja["sub_level_id"], 2);
