@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
         if (!opt.dataDir.empty()) desktop.dataDir = opt.dataDir;
         desktop.resourceRoot = opt.resources;
         desktop.session = opt.session;
+        desktop.autoplay = opt.autoplay;
         const auto code = app::DesktopApp::run(desktop, [&opt](platform::World& world) {
             if (opt.level > 0)
                 app::prepareBattle(world, opt.level);

@@ -42,11 +42,22 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
     return std::nullopt;
 }
 
-// Means over the measured frames (the first, which loads the scene, is left out).
+// Sums and maxima over the measured frames (the loop's first, which loads the scene, is left
+// out), in seconds.
 struct FrameClock {
     double work = 0.0;     // events, step, drawing, swap
     double interval = 0.0; // the same plus the wait of the frame cap
+    double worstWork = 0.0;
+    double worstInterval = 0.0;
     long frames = 0;
+
+    void add(double frameWork, double frameInterval) {
+        work += frameWork;
+        interval += frameInterval;
+        worstWork = std::max(worstWork, frameWork);
+        worstInterval = std::max(worstInterval, frameInterval);
+        ++frames;
+    }
 };
 
 } // namespace
@@ -169,6 +180,7 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
         FrameClock clock;
         bool running = true;
         bool sessionDone = false;
+        long loopFrames = 0; // the first performs the start hook's scene load
         while (running) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
             const double realDelta = std::clamp(double(frameStart - last) / frequency, 0.0, 0.25);
@@ -235,8 +247,9 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
             }
 
             world.service<RenderSettings>().setScreenSize(drawable.x, drawable.y);
-            // Screenshots step a fixed 1/60 s, so the picture at a game time is always alike.
-            const float step = screenshotMode ? 1.0f / 60.0f : float(realDelta);
+            // Screenshots and measured runs step a fixed 1/60 s, so the picture at a game time
+            // and the battle played in N frames are always alike, however fast the drawing.
+            const float step = screenshotMode || o.frames > 0 ? 1.0f / 60.0f : float(realDelta);
             world.step(step);
             shell->update(step);
             if (shell->quitRequested()) running = false;
@@ -270,11 +283,9 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
                 if (spent + 0.001 < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
             }
             if (o.frames > 0) {
-                if (world.time().frameCount > 1) {
-                    clock.work += double(frameEnd - frameStart) / frequency;
-                    clock.interval += double(SDL_GetPerformanceCounter() - frameStart) / frequency;
-                    ++clock.frames;
-                }
+                if (++loopFrames > 1)
+                    clock.add(double(frameEnd - frameStart) / frequency,
+                              double(SDL_GetPerformanceCounter() - frameStart) / frequency);
                 if (clock.frames >= o.frames) running = false;
             }
         }
@@ -291,6 +302,8 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
                                            {"max_fps", window->vsync() ? 0 : maxFps},
                                            {"mean_frame_ms", interval},
                                            {"mean_work_ms", work},
+                                           {"worst_frame_ms", clock.worstInterval * 1000.0},
+                                           {"worst_work_ms", clock.worstWork * 1000.0},
                                            {"scene_draw_calls", renderer.scene().stats().drawCalls},
                                            {"scene_instances", renderer.scene().stats().instances},
                                            {"ui_draw_calls", renderer.ui().canvasDrawCalls()},

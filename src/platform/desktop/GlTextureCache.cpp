@@ -20,6 +20,27 @@ bool anyTranslucent(std::span<const std::uint8_t> rgba) {
     return false;
 }
 
+// The next mipmap level: each texel the mean of the 2 x 2 (or, along a side of one texel,
+// 2 x 1) texels it covers; with an odd size the last row or column is left out, as GL allows.
+void halve(const std::vector<std::uint8_t>& src, int w, int h, std::vector<std::uint8_t>& dst) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    const int dx = w > 1 ? 1 : 0, dy = h > 1 ? 1 : 0;
+    dst.resize(std::size_t(nw) * std::size_t(nh) * 4);
+    auto at = [&](int x, int y, int c) {
+        return int(src[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(c)]);
+    };
+    for (int y = 0; y < nh; ++y)
+        for (int x = 0; x < nw; ++x) {
+            const int sx = x * (dx + 1), sy = y * (dy + 1);
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(sx, sy, c) + at(sx + dx, sy, c) + at(sx, sy + dy, c) +
+                                at(sx + dx, sy + dy, c);
+                dst[(std::size_t(y) * std::size_t(nw) + std::size_t(x)) * 4 + std::size_t(c)] =
+                    std::uint8_t((sum + 2) / 4);
+            }
+        }
+}
+
 } // namespace
 
 GlTextureCache::GlTextureCache() {
@@ -34,18 +55,30 @@ GlTextureCache::~GlTextureCache() {
 }
 
 unsigned GlTextureCache::upload(int width, int height, std::span<const std::uint8_t> rgba) {
+    if (width <= 0 || height <= 0) return 0;
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> flipped(rgba.size());
+    std::vector<std::uint8_t> level(rgba.size());
     for (int y = 0; y < height; ++y)
         std::copy_n(rgba.data() + row * static_cast<std::size_t>(height - 1 - y), row,
-                    flipped.data() + row * static_cast<std::size_t>(y));
+                    level.data() + row * static_cast<std::size_t>(y));
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The mipmaps are made here: llvmpipe's glGenerateMipmap stalls a frame for 100-200 ms.
+    std::vector<std::uint8_t> next;
+    int w = width, h = height, mip = 0;
+    for (;;) {
+        glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+        if (w == 1 && h == 1) break;
+        halve(level, w, h, next);
+        level.swap(next);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        ++mip;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mip);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return id;

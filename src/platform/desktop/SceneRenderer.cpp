@@ -14,12 +14,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform::desktop {
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
+// Lighting is per vertex: with directional lights and flat-faced models it matches per-pixel
+// lighting, and it keeps the fragment work (most of a frame on a software renderer) small.
+constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -31,48 +34,62 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iColor1;
 layout(location = 9) in vec4 iUvST;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vBright;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    // Inverse transpose of rotation x scale, without an inverse: divide by squared scale.
-    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
-                   dot(iModel2.xyz, iModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-12)));
-    vUv = aUv * iUvST.xy + iUvST.zw;
-    vColor = iColor;
-    vBright = iColor1.rgb;
-    gl_Position = uViewProj * model * vec4(aPos, 1.0);
-}
-)";
-
-constexpr const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vBright;
-uniform sampler2D uTex;
 uniform bool uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
-out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vFront; // light x flash brightness on front faces
+out vec3 vBack;  // and on back faces, seen where culling is off
 void main() {
-    vec4 base = texture(uTex, vUv) * vColor;
-    vec3 light = vec3(1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    // Inverse transpose of rotation x scale, without an inverse: divide by squared scale.
+    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
+                   dot(iModel2.xyz, iModel2.xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-12))));
+    vec3 front = vec3(1.0), back = vec3(1.0);
     if (uLit) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i)
-            light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+        front = uAmbient;
+        back = uAmbient;
+        for (int i = 0; i < uLightCount; ++i) {
+            float d = dot(n, -uLightDir[i]);
+            front += uLightColor[i] * max(d, 0.0);
+            back += uLightColor[i] * max(-d, 0.0);
+        }
     }
-    fragColor = vec4(base.rgb * light * vBright, base.a);
+    vFront = front * iColor1.rgb;
+    vBack = back * iColor1.rgb;
+    vUv = aUv * iUvST.xy + iUvST.zw;
+    vColor = iColor;
+    gl_Position = uViewProj * model * vec4(aPos, 1.0);
 }
 )";
+
+// Untextured things (most of a battle) skip the texture fetch altogether.
+constexpr const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vFront;
+in vec3 vBack;
+#ifdef TEXTURED
+uniform sampler2D uTex;
+#endif
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+    vec4 base = texture(uTex, vUv) * vColor;
+#else
+    vec4 base = vColor;
+#endif
+    fragColor = vec4(base.rgb * (gl_FrontFacing ? vFront : vBack), base.a);
+}
+)";
+
+std::string source(const char* body, bool textured) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED 1\n" : "") + body;
+}
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -91,15 +108,22 @@ std::uint32_t SceneRenderer::shaderFlags(std::string_view shader) {
     return f;
 }
 
+SceneRenderer::Pass SceneRenderer::makePass(bool textured) {
+    Pass p;
+    p.program = GlProgram(textured ? "scene (textured)" : "scene", source(kVertex, false).c_str(),
+                          source(kFragment, textured).c_str());
+    p.uViewProj = p.program.uniform("uViewProj");
+    p.uTex = p.program.uniform("uTex");
+    p.uLit = p.program.uniform("uLit");
+    p.uAmbient = p.program.uniform("uAmbient");
+    p.uLightCount = p.program.uniform("uLightCount");
+    p.uLightDir = p.program.uniform("uLightDir");
+    p.uLightColor = p.program.uniform("uLightColor");
+    return p;
+}
+
 SceneRenderer::SceneRenderer(GlMeshCache& meshes, GlTextureCache& textures)
-    : meshes_(meshes), textures_(textures), program_("scene", kVertex, kFragment) {
-    uViewProj_ = program_.uniform("uViewProj");
-    uTex_ = program_.uniform("uTex");
-    uLit_ = program_.uniform("uLit");
-    uAmbient_ = program_.uniform("uAmbient");
-    uLightCount_ = program_.uniform("uLightCount");
-    uLightDir_ = program_.uniform("uLightDir");
-    uLightColor_ = program_.uniform("uLightColor");
+    : meshes_(meshes), textures_(textures), passes_{makePass(false), makePass(true)} {
     glGenBuffers(1, &instanceBuffer_);
     renderers_.reserve(256);
     items_.reserve(256);
@@ -177,7 +201,7 @@ void SceneRenderer::collect(World& world, const Camera& camera) {
 }
 
 void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
-    if (items_.empty() || !program_.valid()) return;
+    if (items_.empty()) return;
     instances_.clear();
     for (const Item& i : items_) instances_.push_back(i.instance);
 
@@ -192,10 +216,13 @@ void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
 
-    program_.use();
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(uTex_, 0);
+    for (const Pass& p : passes_) {
+        p.program.use();
+        glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1i(p.uTex, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
+    const Pass* current = nullptr;
 
     std::size_t start = 0;
     while (start < items_.size()) {
@@ -217,7 +244,16 @@ void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
             glDepthMask(GL_TRUE);
             glEnable(GL_CULL_FACE);
         }
-        glUniform1i(uLit_, (first.flags & kUnlit) ? 0 : 1);
+        const Pass& pass = passes_[first.texture == textures_.white() ? 0 : 1];
+        if (!pass.program.valid()) {
+            start = end;
+            continue;
+        }
+        if (current != &pass) {
+            pass.program.use();
+            current = &pass;
+        }
+        glUniform1i(pass.uLit, (first.flags & kUnlit) ? 0 : 1);
         glBindTexture(GL_TEXTURE_2D, first.texture);
         glBindVertexArray(first.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -264,12 +300,14 @@ void SceneRenderer::render(World& world, glm::ivec2 framebuffer) {
     for (Entity* root : world.roots()) root->getComponentsInChildren<Renderer>(renderers_, false);
     gatherLights(world);
 
-    program_.use();
     const glm::vec4 ambient = world.service<RenderSettings>().ambientLight();
-    glUniform3f(uAmbient_, ambient.x, ambient.y, ambient.z);
-    glUniform1i(uLightCount_, lightCount_);
-    glUniform3fv(uLightDir_, lightCount_, glm::value_ptr(lightDir_[0]));
-    glUniform3fv(uLightColor_, lightCount_, glm::value_ptr(lightColor_[0]));
+    for (const Pass& p : passes_) {
+        p.program.use();
+        glUniform3f(p.uAmbient, ambient.x, ambient.y, ambient.z);
+        glUniform1i(p.uLightCount, lightCount_);
+        glUniform3fv(p.uLightDir, lightCount_, glm::value_ptr(lightDir_[0]));
+        glUniform3fv(p.uLightColor, lightCount_, glm::value_ptr(lightColor_[0]));
+    }
 
     bool first = true;
     for (const Camera* camera : cameras_) {

@@ -27,8 +27,9 @@ class GlTextureCache;
 // texture offsets (those travel per instance). Opaque batches are drawn first, then the
 // translucent ones from far to near.
 //
-// Shading: texture x "_Color" (tint, its alpha the opacity) x (ambient + directional lights)
-// x the rgb of "_Color1" (flash brightness: 1 is full, a model at rest may sit lower).
+// Shading: texture x "_Color" (tint, its alpha the opacity) x (ambient + directional lights,
+// lit per vertex) x the rgb of "_Color1" (flash brightness: 1 is full, a model at rest may sit
+// lower).
 // Shaders named "Unlit...", "Particles..." or "...Additive" skip lighting; "Transparent",
 // "Fade", "Particles" and "Additive" shaders, tints with alpha below 1 and textures with
 // translucent pixels blend ("Additive" adds).
@@ -73,9 +74,15 @@ private:
 
     GlMeshCache& meshes_;
     GlTextureCache& textures_;
-    GlProgram program_;
-    int uViewProj_ = -1, uTex_ = -1, uLit_ = -1, uAmbient_ = -1, uLightCount_ = -1, uLightDir_ = -1,
-        uLightColor_ = -1;
+    // One program for untextured things, one for textured.
+    struct Pass {
+        GlProgram program;
+        int uViewProj = -1, uTex = -1, uLit = -1, uAmbient = -1, uLightCount = -1, uLightDir = -1,
+            uLightColor = -1;
+    };
+    static Pass makePass(bool textured);
+
+    Pass passes_[2];
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
 
