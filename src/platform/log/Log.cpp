@@ -14,24 +14,26 @@ struct CapturedLine {
     std::string text;
 };
 
-// A ring of at most Log::kCaptureLimit lines, so long runs neither grow it without bound nor
-// allocate once every slot holds a line as long as the new one.
+// A ring of Log::kCaptureLimit lines, so long runs neither grow it without bound nor allocate:
+// the slots and their text storage are made on the first line, and a line longer than its
+// slot's storage is the only thing that allocates after that.
 struct Capture {
-    std::vector<CapturedLine> slots; // grows up to the limit, then is reused
-    std::size_t head = 0;            // the oldest line
+    static constexpr std::size_t kLineReserve = 128;
+
+    std::vector<CapturedLine> slots;
+    std::size_t head = 0; // the oldest line
     std::size_t count = 0;
 
     CapturedLine& at(std::size_t i) { return slots[(head + i) % slots.size()]; }
 
     void add(LogLevel level, std::string_view line) {
-        if (slots.capacity() == 0) slots.reserve(Log::kCaptureLimit);
+        if (slots.empty()) {
+            slots.resize(Log::kCaptureLimit);
+            for (CapturedLine& slot : slots) slot.text.reserve(kLineReserve);
+        }
         CapturedLine* slot = nullptr;
         if (count < slots.size()) {
             slot = &at(count);
-            ++count;
-        } else if (slots.size() < Log::kCaptureLimit) {
-            // Still growing: every line so far sits in order from slot 0.
-            slot = &slots.emplace_back();
             ++count;
         } else {
             slot = &slots[head];
