@@ -9,6 +9,7 @@
 #include "player/PlayerManager.h"
 #include "player/TankMoveController.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -20,6 +21,11 @@ constexpr float kAreaWeight = 4.0f;
 constexpr float kAreaSoftness = 5.0f; // world units over which the area push grows to full
 constexpr float kDeadBand = 0.1f;     // sums shorter than this leave the stick at rest
 constexpr float kCircleWeight = 1.5f;
+// Circling only part of the time: a tank that always circles a lone unit at a steady rate keeps
+// its turret lagging behind the aim by more than the unit is wide, and the unit, firing at where
+// the tank was, misses it too. In the pauses the tank backs straight off and its turret settles.
+constexpr double kCirclePeriod = 6.0;  // seconds of game time
+constexpr double kCircleSeconds = 4.0; // at the start of each period
 // The middle of the area kept to; the tank circles it anticlockwise seen from above.
 constexpr glm::vec2 kFieldCentre{0.0f, (Autopilot::kAreaMinZ + Autopilot::kAreaMaxZ) * 0.5f};
 
@@ -90,7 +96,7 @@ glm::vec3 Autopilot::Steer(const glm::vec3& tankPosition) const {
            glm::vec2(inward(tank.x, -kAreaMaxX, kAreaMaxX), inward(tank.y, kAreaMinZ, kAreaMaxZ));
 
     // Under pressure it also circles the field's middle, so units and the edge never pin it.
-    if (fleeLength >= kDeadBand) {
+    if (fleeLength >= kDeadBand && std::fmod(world().time().time, kCirclePeriod) < kCircleSeconds) {
         const glm::vec2 out = tank - kFieldCentre;
         const float r = glm::length(out);
         sum += kCircleWeight * (r > 1e-4f ? glm::vec2(-out.y, out.x) / r : glm::vec2(1, 0));

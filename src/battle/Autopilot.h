@@ -14,7 +14,8 @@ class Joystick;
 // Plays the tank for headless runs by steering the on-screen joystick (the entity tagged
 // "MoveBar") and nothing else. Each frame it adds up, on the ground plane: a push away from
 // every enemy unit whose stopping range (plus a margin) holds the tank, with a turn around the
-// middle of the field while any does; a stronger push away from nearby enemy bombs; a pull
+// middle of the field while any does (for 4 s of every 6 s of game time, so the turret can
+// settle on a lone unit in between); a stronger push away from nearby enemy bombs; a pull
 // towards the nearest pickup; and a push back inside the area the camera follows that the
 // units together never outweigh. The stick goes fully in the direction of the sum.
 // Deterministic.

@@ -31,7 +31,8 @@ struct SteerCase {
     std::optional<glm::vec3> bomb;
     glm::vec2 stick;
     glm::vec3 tank{0.0f};
-    int units = 1; // of the enemy, all at one place
+    int units = 1;   // of the enemy, all at one place
+    float at = 0.0f; // game seconds stepped before the stick is read
 };
 
 class AutopilotSteerTest : public AutopilotTest, public ::testing::WithParamInterface<SteerCase> {};
@@ -48,6 +49,7 @@ TEST_P(AutopilotSteerTest, TheStickPointsAwayFromDangerAndTowardsPickups) {
         ASSERT_TRUE(ObjectBuffer::InstantiateObject(11, *c.bomb, none));
     }
     OldUIManager::gameState = OldUIManager::GameState::Pause; // units hold still
+    while (world.time().time + 0.02 < c.at) world.step(0.02f);
     world.step(0.02f);
     EXPECT_NEAR(stick->horizontal(), c.stick.x, 1e-3f);
     EXPECT_NEAR(stick->vertical(), c.stick.y, 1e-3f);
@@ -60,6 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 {},
                                 {-0.5735f, -0.8192f}},
+                      SteerCase{"straight away in the pause between turns",
+                                glm::vec3(0, 0, 10),
+                                {},
+                                {},
+                                {0, -1},
+                                glm::vec3(0.0f),
+                                1,
+                                4.5f},
                       SteerCase{"nothing near", glm::vec3(0, 0, 60), {}, {}, {0, 0}},
                       SteerCase{"the area's edge outweighs many units",
                                 glm::vec3(53, 0, -11),
