@@ -141,7 +141,7 @@ TEST_F(GameSceneContentTest, BothTanksCarryABodyTaggedPCWeaponsAndAFlash) {
     }
 }
 
-// Level number 10 is sub-level 4-1: kinds 1 to 5, ten units a wave.
+// Level number 10 is sub-level 4-1: kinds 1 to 5; its whole first wave is out within 8 s.
 TEST_F(GameSceneContentTest, TheBattleSceneSpawnsItsWavesHeadless) {
     ASSERT_NE(world.instantiate("Prefabs/Managers/GameManagers"), nullptr);
     world.step(0.0f);
@@ -157,7 +157,7 @@ TEST_F(GameSceneContentTest, TheBattleSceneSpawnsItsWavesHeadless) {
         live.push_back(NPCManager::currentSceneNpcSum);
     }
     for (std::size_t i = 1; i < live.size(); ++i) EXPECT_GE(live[i], live[i - 1]);
-    EXPECT_GE(live.back(), 6);
+    EXPECT_GE(live.back(), GameLevel::current_sub_level_info->npc_num);
     const Entity* tank = PlayerManager::playerTransform.get();
     ASSERT_NE(tank, nullptr);
     EXPECT_EQ(tank->tag(), "PC");
