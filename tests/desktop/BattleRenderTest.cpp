@@ -24,7 +24,7 @@ namespace {
 using namespace desktoptest;
 using platform::Entity;
 
-// Landscape, like the window's default size, at half its pixels.
+// Landscape, the shape the frame time is measured at, at half its pixels.
 constexpr glm::ivec2 kSize{640, 360};
 
 // Hue in degrees (0 red, 120 green, 240 blue) and saturation (0 grey .. 1) of a colour.

@@ -12,7 +12,7 @@ namespace platform::desktop {
 
 // The program's own settings (not the game's): window size and fullscreen, mute, vsync and
 // the frame cap, and key bindings by SDL key name, in a JSON file such as
-//   { "window": { "width": 1280, "height": 720, "fullscreen": false }, "mute": false,
+//   { "window": { "width": 540, "height": 960, "fullscreen": false }, "mute": false,
 //     "vsync": true, "maxFps": 60,
 //     "keys": { "up": ["W", "Up"], "down": ["S", "Down"], "left": ["A", "Left"],
 //               "right": ["D", "Right"], "fullscreen": ["F11"], "mute": ["M"] } }
@@ -31,8 +31,8 @@ public:
         std::vector<std::string> mute{"M"};
     };
 
-    int windowWidth = 1280;
-    int windowHeight = 720;
+    int windowWidth = 540;
+    int windowHeight = 960;
     bool fullscreen = false;
     bool mute = false;
     bool vsync = true;

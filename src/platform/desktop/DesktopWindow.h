@@ -15,8 +15,8 @@ class DesktopWindow {
 public:
     struct Config {
         std::string title = "Tank";
-        int width = 1280;
-        int height = 720;
+        int width = 540;
+        int height = 960;
         bool fullscreen = false;
         bool vsync = true;
         bool hidden = false; // tests draw without showing anything
