@@ -14,7 +14,7 @@ HEALTH0, HEALTH_GROWTH = 70.0, 1.01  # unit health at step k: HEALTH0 * HEALTH_G
 DAMAGE0, DAMAGE_STEP = 10.0, 0.1  # damage per shot at step k: DAMAGE0 + DAMAGE_STEP * k
 WAVE_NUM = lambda k: 3 + k // 7  # waves
 NPC_NUM = lambda k: 4 + k // 7  # units per wave: how many press at once
-UNITS = lambda k: 8 + 1.1 * k  # the smooth line of units per sub-level the health follows
+UNITS = lambda k: 16 + 0.7 * k  # the smooth line of units per sub-level the health follows
 INTERVAL = lambda k: round(20 + 0.1 * k, 1)  # seconds between waves: later waves are bigger
 # kind: (health multiplier, damage multiplier, first step it appears)
 KINDS = {1: (1.0, 1.0, 0), 2: (1.6, 1.15, 1), 3: (2.5, 1.3, 4), 4: (1.4, 1.0, 6), 5: (0.8, 2.0, 9)}
