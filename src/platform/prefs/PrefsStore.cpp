@@ -182,7 +182,11 @@ PrefsStore::Opened PrefsStore::setUp(const std::string& file, std::string& reaso
     if ((rc = run(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
     if (!memory && mode != "wal")
         Log::warn("prefs: {} runs in journal mode '{}' instead of WAL", file, mode);
-    if ((rc = run(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    // NORMAL: a commit reaches the WAL file before it returns, so a killed process loses
+    // nothing, but it does not wait for the disk. FULL waited for an fdatasync per write, and
+    // a busy disk stretched that to a few hundred milliseconds inside a frame (a coin picked
+    // up is a write). A power cut can still roll back the last commits, never corrupt the file.
+    if ((rc = run(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
 
     if (schema == Schema::Empty) {
         rc = run(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type "
@@ -329,9 +333,9 @@ void PrefsStore::deleteAll() {
 }
 
 void PrefsStore::save() {
-    // Every write already commits durably (WAL, synchronous=FULL) before it returns, and
-    // SQLite checkpoints the journal on its own. Callers flush after each change, so a forced
-    // checkpoint here would only double the cost of every write.
+    // Every write already commits before it returns, and SQLite checkpoints the journal on
+    // its own. Callers flush after each change, so a forced checkpoint here would only put the
+    // disk wait back into every write.
 }
 
 bool PrefsStore::lookup(std::string_view key) const {

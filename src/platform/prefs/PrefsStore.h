@@ -13,11 +13,12 @@ struct sqlite3_stmt;
 namespace platform {
 
 // Persistent int/float/string values by key, kept in `prefs.db` (SQLite, WAL journal,
-// synchronous=FULL). Every set and delete is its own committed transaction, so a write that
-// returned survives the process being killed. Missing keys read 0, 0.0f or ""; a key holding
-// another type reads the default of the type asked for. Failures are logged, never thrown:
-// a corrupt file is moved aside and replaced, and a store that cannot reach the disk at all
-// runs in memory. Use it from the main thread only (statements are shared, not locked).
+// synchronous=NORMAL). Every set and delete is its own committed transaction, so a write that
+// returned survives the process being killed (a power cut may roll back the last few). Missing keys
+// read 0, 0.0f or ""; a key holding another type reads the default of the type asked for. Failures
+// are logged, never thrown: a corrupt file is moved aside and replaced, and a store that cannot
+// reach the disk at all runs in memory. Use it from the main thread only (statements are shared,
+// not locked).
 //
 // Process-wide access: the app calls `useDirectory(dataDir)` once at startup (or
 // `setInstance`); the game reads and writes through `instance()`. Until configured,
@@ -54,7 +55,7 @@ public:
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
-    // Kept for callers that flush after each change; every write is already durable when it
+    // Kept for callers that flush after each change; every write is already committed when it
     // returns, so there is nothing left to flush.
     void save();
 
