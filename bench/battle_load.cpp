@@ -7,6 +7,7 @@
 // Allocation sources: run under gdb with `break tank_bench_frame_allocation` (hit only for
 // allocations inside a measured frame) and take backtraces.
 #include "battle/GameLevel.h"
+#include "battle/GameStatics.h"
 #include "battle/LevelConfig.h"
 #include "battle/MoneyPropConfig.h"
 #include "battle/NPCManager.h"
@@ -136,22 +137,6 @@ constexpr std::array<int, 3> kBossKinds{101, 104, 107};
 constexpr std::array<int, 6> kPickupPools{8, 9, 20, 21, 22, 23};
 constexpr std::array<int, 8> kProjectilePools{5, 6, 7, 11, 24, 25, 26, 27};
 
-void resetStatics() {
-    OldUIManager::ResetStatics();
-    GameLevel::ResetStatics();
-    LevelConfig::ResetStatics();
-    NpcPropConfig::ResetStatics();
-    MoneyPropConfig::ResetStatics();
-    ObjectBuffer::ResetStatics();
-    NPCManager::ResetStatics();
-    PlayerManager::ResetStatics();
-    OldJoystick::ResetStatics();
-    BrawnManager::ResetStatics();
-    UserData::ResetStatics();
-    LocalClock::ResetStatics();
-    UIManager::ResetStatics();
-}
-
 // The runner's battle set-up: surviving managers, the level number's sub-level, GameScene.
 bool buildBattle(platform::World& world, int upgradeLevel) {
     platform::PrefsStore& store = platform::PrefsStore::instance();
@@ -276,7 +261,7 @@ double percentile(std::vector<double> v, double p) {
 
 void BM_BattleFrameAtFullLoad(benchmark::State& state) {
     const int upgradeLevel = static_cast<int>(state.range(0));
-    resetStatics();
+    ResetGameStatics();
     platform::Log::setQuiet(true);
     platform::Resources::setDefaultRoot(TANK_RESOURCE_DIR);
     platform::PrefsStore::setInstance(platform::PrefsStore::openInMemory());
@@ -338,7 +323,7 @@ void BM_BattleFrameAtFullLoad(benchmark::State& state) {
         state.counters["projectiles"] = projectiles / frames;
         state.counters["pickups"] = pickups / frames;
     }
-    resetStatics();
+    ResetGameStatics();
     platform::PrefsStore::setInstance(nullptr);
 }
 // Upgrade levels 1 (a fresh installation: light gun, no missiles) and 15 (heavy gun, missiles,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/GameLevel.h"
+#include "battle/GameStatics.h"
 #include "battle/LevelConfig.h"
 #include "battle/MoneyPropConfig.h"
 #include "battle/NPCManager.h"
@@ -19,22 +20,10 @@
 
 #include <gtest/gtest.h>
 
-// Every static record of the battle, progress and player layers back to its start value, over
-// a fresh in-memory store, so tests do not leak state into each other.
+// Every static record back to its start value, over a fresh in-memory store, so tests do not
+// leak state into each other.
 inline void resetGameStatics() {
-    OldUIManager::ResetStatics();
-    GameLevel::ResetStatics();
-    LevelConfig::ResetStatics();
-    NpcPropConfig::ResetStatics();
-    MoneyPropConfig::ResetStatics();
-    ObjectBuffer::ResetStatics();
-    NPCManager::ResetStatics();
-    PlayerManager::ResetStatics();
-    OldJoystick::ResetStatics();
-    BrawnManager::ResetStatics();
-    UserData::ResetStatics();
-    LocalClock::ResetStatics();
-    UIManager::ResetStatics();
+    ResetGameStatics();
     platform::PrefsStore::setInstance(platform::PrefsStore::openInMemory());
 }
 

@@ -1,0 +1,31 @@
+#include "battle/GameStatics.h"
+
+#include "battle/GameLevel.h"
+#include "battle/LevelConfig.h"
+#include "battle/MoneyPropConfig.h"
+#include "battle/NPCManager.h"
+#include "battle/NpcPropConfig.h"
+#include "battle/ObjectBuffer.h"
+#include "battle/OldUIManager.h"
+#include "player/OldJoystick.h"
+#include "player/PlayerManager.h"
+#include "progress/BrawnManager.h"
+#include "progress/LocalClock.h"
+#include "progress/UserData.h"
+#include "ui/UIManager.h"
+
+void ResetGameStatics() {
+    OldUIManager::ResetStatics();
+    GameLevel::ResetStatics();
+    LevelConfig::ResetStatics();
+    NpcPropConfig::ResetStatics();
+    MoneyPropConfig::ResetStatics();
+    ObjectBuffer::ResetStatics();
+    NPCManager::ResetStatics();
+    PlayerManager::ResetStatics();
+    OldJoystick::ResetStatics();
+    BrawnManager::ResetStatics();
+    UserData::ResetStatics();
+    LocalClock::ResetStatics();
+    UIManager::ResetStatics();
+}
