@@ -29,7 +29,14 @@ void BulletFlower::start() {
     _thisObj = &entity();
 }
 
-void BulletFlower::onEnable() { _isShoot = true; }
+void BulletFlower::onEnable() {
+    if (!cycleRunning_) _isShoot = true;
+}
+
+void BulletFlower::onDisable() {
+    // Deactivating the entity (handing the unit back to its pool) ends the routine for good.
+    if (!entity().activeInHierarchy()) cycleRunning_ = false;
+}
 
 void BulletFlower::update() {
     const Parameter* set = current();
@@ -88,15 +95,18 @@ void BulletFlower::volley() {
 // Every wait reads the set in use at that moment: a switch of paraIndex mid-cycle changes the
 // remaining volleys and waits.
 platform::Routine BulletFlower::Shoot1() {
+    cycleRunning_ = true;
     const Parameter* set = current();
     co_await platform::waitSeconds(set ? set->fireTime : 0.0f);
     volley();
     set = current();
     co_await platform::waitSeconds(set ? set->intervalTime : 0.0f);
+    cycleRunning_ = false;
     _isShoot = true;
 }
 
 platform::Routine BulletFlower::Shoot2() {
+    cycleRunning_ = true;
     const Parameter* set = current();
     co_await platform::waitSeconds(set ? set->fireTime : 0.0f);
     for (int i = 0; (set = current()) && i < set->shootNum; ++i) {
@@ -106,6 +116,7 @@ platform::Routine BulletFlower::Shoot2() {
     }
     set = current();
     co_await platform::waitSeconds(set ? set->intervalTime : 0.0f);
+    cycleRunning_ = false;
     _isShoot = true;
 }
 

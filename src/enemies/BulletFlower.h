@@ -30,7 +30,11 @@ public:
     platform::Routine Shoot2();
 
     void start() override;
+    // Every enable starts a fresh cycle, unless one is still under way: a cycle outlives a
+    // disable (a paused battle) and re-arms itself when it ends, so starting another would
+    // leave two chains firing for good.
     void onEnable() override;
+    void onDisable() override;
     void update() override;
 
     std::vector<Parameter> parameter;
@@ -46,4 +50,5 @@ private:
     void volley();
 
     bool reportedBadIndex_ = false;
+    bool cycleRunning_ = false; // a Shoot1 or Shoot2 routine is under way
 };

@@ -54,6 +54,10 @@ void NPC::InitData(int index_, int npc_id_, float blood, float damage_, int boss
     boss = boss_;
     maxHealth = blood;
     _currentHealth = blood;
+    // A pooled unit left its emitter enabled and its last distance behind in its previous
+    // life; it stays idle until its own first check finds the tank within gun range.
+    npcDis = kUnmeasured;
+    if (BulletFlower* gun = bulletFlower.get()) gun->setEnabled(false);
 }
 
 void NPC::onEnable() {

@@ -108,7 +108,8 @@ public:
     float stopDistance = 30.0f; // stops (TNT: primes) at or below this distance to the tank
     int npc_id = 0;
     float damage = 0.0f;
-    float npcDis = 1000.0f; // distance to the tank as of the last check
+    static constexpr float kUnmeasured = 1000.0f; // farther than any range a unit acts on
+    float npcDis = kUnmeasured;                   // distance to the tank as of the last check
     float maxHealth = 0.0f;
     platform::Ref<platform::Entity> explosions; // template cloned where the unit is shot dead
     platform::Ref<platform::Animation> mAnima;

@@ -243,4 +243,38 @@ TEST_F(EmitterTest, SwitchingThePatternSetMidBurstChangesTheRemainingVolleys) {
     EXPECT_NEAR(v[1].time - v[0].time, 0.25, 2 * kDt);
 }
 
+TEST_F(EmitterTest, APauseMidCycleLeavesOneFiringChain) {
+    NPC& unit = spawn(kGunnerPool, {0, 0, 10}, 0);
+    Parameter& set = unit.bulletFlower->parameter[0];
+    set.fireType = Parameter::kSingleVolley;
+    set.fireTime = 1.0f;
+    set.intervalTime = 2.0f;
+    enable(unit);
+    run(unit, 0.5f);
+    OldUIManager::gameState = OldUIManager::GameState::Pause; // the unit disables its emitter
+    run(unit, 0.3f);
+    ASSERT_FALSE(unit.bulletFlower->enabled());
+    OldUIManager::gameState = OldUIManager::GameState::run;
+    run(unit, 12.0f);
+    const auto& v = volleys("Shot24");
+    ASSERT_EQ(v.size(), 4u);
+    expectCadence(v, 3.0);
+}
+
+TEST_F(EmitterTest, AUnitReusedFromItsPoolStartsWithItsEmitterIdle) {
+    NPC& first = spawn(kGunnerPool, {0, 0, 10}, 0);
+    enable(first);
+    Entity& body = first.entity();
+    ObjectBuffer::DestroyBufferObject(&body);
+    NPC* again = &spawn(kGunnerPool, {0, 0, 80}, 0);
+    for (int i = 0; i < 64 && &again->entity() != &body; ++i) {
+        ObjectBuffer::DestroyBufferObject(&again->entity());
+        again = &spawn(kGunnerPool, {0, 0, 80}, 0);
+    }
+    ASSERT_EQ(&again->entity(), &body) << "the pool's ring comes round to the same unit";
+    EXPECT_FALSE(again->bulletFlower->enabled());
+    run(*again, 4.0f);
+    EXPECT_EQ(count("Shot24") + count("Shot25"), 0u) << "out of gun range it stays silent";
+}
+
 } // namespace
