@@ -134,6 +134,8 @@ constexpr float kPickupMargin = 12.0f; // beyond the attraction range, in world 
 // up by rule, whatever its health.
 constexpr std::array<int, 4> kOrdinaryKinds{1, 2, 3, 4};
 constexpr std::array<int, 3> kBossKinds{101, 104, 107};
+// One boss kind for every ten slots.
+static_assert((kEnemies - 1) / 10 < static_cast<int>(kBossKinds.size()));
 constexpr std::array<int, 6> kPickupPools{8, 9, 20, 21, 22, 23};
 constexpr std::array<int, 8> kProjectilePools{5, 6, 7, 11, 24, 25, 26, 27};
 

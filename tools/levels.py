@@ -53,7 +53,7 @@ def groups(k, level, sub):
     while sum(g[3] for g in out) < n:
         out[i][3] += 1
         i = (i + 1) % ordinary
-    return out
+    return [g for g in out if g[3] > 0]
 
 
 def main():

@@ -11,7 +11,7 @@ import struct
 import zlib
 from pathlib import Path
 
-OUT = Path("resources/Textures/Effects")
+OUT = Path(__file__).resolve().parent.parent / "resources/Textures/Effects"
 
 
 def write_png(path, width, height, rgba):
