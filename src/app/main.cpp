@@ -3,6 +3,7 @@
 #include "app/GameVersion.h"
 #include "app/SessionRunner.h"
 #include "app/Sweep.h"
+#include "app/UpgradeSetting.h"
 #if TANK_HAS_DESKTOP
 #include "app/DesktopApp.h"
 #endif
@@ -150,8 +151,16 @@ int main(int argc, char** argv) {
 
     if (opt.seed) platform::Random::seed(*opt.seed);
     platform::Resources::setDefaultRoot(opt.resources);
-    platform::PrefsStore::useDirectory(
-        opt.dataDir.empty() ? platform::PrefsStore::defaultDirectory("tankgame") : opt.dataDir);
+    const std::optional<app::UpgradeSetting> upgrades = app::parseUpgradeSetting(opt.upgrades);
+    if (upgrades && opt.dataDir.empty()) {
+        // Storing upgrade levels would overwrite the player's saved game.
+        platform::Log::info("--upgrades without --data-dir: playing on a store in memory, the "
+                            "saved game is left alone");
+        platform::PrefsStore::setInstance(platform::PrefsStore::openInMemory());
+    } else {
+        platform::PrefsStore::useDirectory(
+            opt.dataDir.empty() ? platform::PrefsStore::defaultDirectory("tankgame") : opt.dataDir);
+    }
     if (opt.headless && !opt.session.empty())
         return runSessionHeadless(opt, cli.count("--max-seconds") > 0);
     app::BattleRunOptions battle;
@@ -160,7 +169,7 @@ int main(int argc, char** argv) {
     battle.maxSeconds = opt.maxSeconds;
     battle.autoplay = opt.autoplay;
     battle.seed = opt.seed.value_or(0);
-    battle.upgrades = app::parseUpgradeSetting(opt.upgrades);
+    battle.upgrades = upgrades;
     if (opt.level > 0 && opt.headless) return app::runBattle(battle);
 #if TANK_HAS_DESKTOP
     if (!opt.headless) {
@@ -170,6 +179,7 @@ int main(int argc, char** argv) {
         desktop.resourceRoot = opt.resources;
         desktop.session = opt.session;
         desktop.autoplay = opt.autoplay;
+        if (upgrades) app::applyUpgradeSetting(*upgrades);
         const auto code = app::DesktopApp::run(desktop, [&opt](platform::World& world) {
             if (opt.level > 0)
                 app::prepareBattle(world, opt.level);

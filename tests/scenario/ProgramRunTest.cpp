@@ -53,4 +53,15 @@ TEST(ProgramRunTest, AMissingSessionFileIsAnError) {
     EXPECT_NE(run.status, 0);
 }
 
+TEST(ProgramRunTest, UpgradesWithoutADataDirectoryLeaveTheSavedGameAlone) {
+    TempDir home;
+    ASSERT_FALSE(home.path.empty());
+    const ProgramRun run = runCommand("XDG_DATA_HOME=" + home.path + " " + TANK_GAME_BINARY +
+                                      " --headless --resources " + TANK_RESOURCE_DIR +
+                                      " --level 1 --frames 10 --upgrades max");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(lastJson(run)["attribute_levels"], nlohmann::json({15, 15, 15, 15, 15, 15}));
+    EXPECT_TRUE(std::filesystem::is_empty(home.path)) << "nothing was written to the data home";
+}
+
 } // namespace
