@@ -136,12 +136,12 @@ int main(int argc, char** argv) {
 #endif
     CLI11_PARSE(cli, argc, argv);
 
+    const std::optional<app::UpgradeSetting> upgrades = app::parseUpgradeSetting(opt.upgrades);
     if (cli.count("--sweep")) {
         app::SweepOptions sweep;
         sweep.levels = opt.sweep;
         sweep.seeds = opt.seeds;
-        sweep.upgrades =
-            app::parseUpgradeSetting(opt.upgrades).value_or(app::UpgradeSetting::start);
+        sweep.upgrades = upgrades.value_or(app::UpgradeSetting::start);
         sweep.jobs = opt.jobs;
         sweep.maxSeconds = opt.maxSeconds;
         sweep.resources = opt.resources;
@@ -151,7 +151,6 @@ int main(int argc, char** argv) {
 
     if (opt.seed) platform::Random::seed(*opt.seed);
     platform::Resources::setDefaultRoot(opt.resources);
-    const std::optional<app::UpgradeSetting> upgrades = app::parseUpgradeSetting(opt.upgrades);
     if (upgrades && opt.dataDir.empty()) {
         // Storing upgrade levels would overwrite the player's saved game.
         platform::Log::info("--upgrades without --data-dir: playing on a store in memory, the "
@@ -174,8 +173,9 @@ int main(int argc, char** argv) {
 #if TANK_HAS_DESKTOP
     if (!opt.headless) {
         desktop.frames = cli.count("--frames") ? opt.frames : 0;
-        desktop.dataDir = platform::PrefsStore::defaultDirectory("tankgame");
-        if (!opt.dataDir.empty()) desktop.dataDir = opt.dataDir;
+        desktop.dataDir = !opt.dataDir.empty() ? opt.dataDir
+                          : upgrades           ? std::string("(in memory)")
+                                               : platform::PrefsStore::defaultDirectory("tankgame");
         desktop.resourceRoot = opt.resources;
         desktop.session = opt.session;
         desktop.autoplay = opt.autoplay;

@@ -3,10 +3,10 @@
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
 #include "enemies/MaterialFlash.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "player/ProjectileUtil.h"
 #include "player/Weapons.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
@@ -30,24 +30,6 @@ Ref<Entity> PlayerManager::playerTarget;
 bool PlayerManager::tankInvincible = false;
 Ref<Entity> PlayerManager::gridTrans;
 
-namespace {
-
-// A one-off sound on a short-lived entity of its own, cut off after a second, at the stored
-// sound volume; the same form the audio player uses.
-void playSound(std::string_view path) {
-    platform::World* world = platform::World::current();
-    if (!world) return;
-    Entity& e = world->createEntity("SoundTempObj");
-    e.setTag("TempSounds");
-    auto& source = e.addComponent<platform::AudioSource>();
-    source.setClip(path);
-    source.setVolume(BrawnManager::Instance().SoundValue());
-    source.play();
-    world->destroy(e, 1.0f);
-}
-
-} // namespace
-
 void PlayerManager::ResetStatics() {
     playerTransform = {};
     WeaponsScript = {};
@@ -68,14 +50,14 @@ void PlayerManager::ApplyNPCDamage(float damage) {
     if (!tank || !tank->activeInHierarchy()) return;
     if (tankInvincible) return;
     if (OldUIManager::currentLevelInvincible) return;
-    playSound("Sounds/Hit");
+    projectile::PlaySound("Sounds/Hit");
     playerHP -= hit;
     if (const Weapons* weapons = WeaponsScript.get())
         if (MaterialFlash* flash = weapons->_flash.get()) flash->Flash();
     if (playerHP <= 0.0f) {
         playerHP = 0.0f;
         playerState = PlayerState::dead;
-        playSound("Sounds/enemyExplosion");
+        projectile::PlaySound("Sounds/enemyExplosion");
     }
 }
 

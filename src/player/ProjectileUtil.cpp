@@ -32,7 +32,7 @@ void CloneEffect(const platform::Ref<platform::Entity>& effect, const platform::
 void PlaySound(std::string_view clip) {
     platform::World* world = platform::World::current();
     if (!world) return;
-    platform::Entity& e = world->createEntity("ProjectileSound");
+    platform::Entity& e = world->createEntity("SoundTempObj");
     e.setTag("TempSounds");
     auto& source = e.addComponent<platform::AudioSource>();
     source.setClip(clip);
