@@ -6,6 +6,7 @@
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -143,6 +144,10 @@ private:
     void flushDestroyed();
     void performSceneLoad();
     void resumeRoutine(std::size_t index);
+    void joinPhases(Component& c);
+    void leavePhases(Component& c);
+    template <class Call>
+    void runPhase(int phase, Call call);
     void destroyRoutine(RoutineEntry& entry);
     Entity& adopt(std::unique_ptr<Entity> entity, Entity* parent);
     Entity& cloneTree(const Entity& src, Entity* parent, bool prototype);
@@ -162,6 +167,13 @@ private:
     std::vector<Entity*> entities_;              // live entities in creation order
     std::vector<Entity*> roots_;                 // live roots, scene and survivors
     std::vector<Component*> components_;         // live components in creation order
+    // Running, started components that override a step, one list per step in creation order;
+    // the cursor of the pass walking a list moves with insertions and removals before it.
+    static constexpr int kPhaseCount = 3;
+    std::array<std::vector<Component*>, kPhaseCount> phaseLists_;
+    std::array<std::size_t, kPhaseCount> phaseCursor_{};
+    std::array<bool, kPhaseCount> phaseRunning_{};
+    std::uint64_t nextSequence_ = 1;
     std::vector<Component*> startQueue_;
     std::vector<Object*> destroyQueue_;
     std::vector<Entity*> dyingEntities_; // flushDestroyed's scratch, kept for its capacity
