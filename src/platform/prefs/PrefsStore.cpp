@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/prefs/PrefsCheckpointer.h"
 
 #include <sqlite3.h>
 
@@ -138,6 +139,7 @@ std::unique_ptr<PrefsStore>& processStore() {
 PrefsStore::~PrefsStore() { close(); }
 
 void PrefsStore::close() {
+    checkpointer_.reset();
     for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_, &deleteAll_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -206,6 +208,10 @@ PrefsStore::Opened PrefsStore::setUp(const std::string& file, std::string& reaso
         if (rc != SQLITE_OK) return fail(rc);
     }
     path_ = memory ? std::string() : file;
+    if (!memory) {
+        checkpointer_ = std::make_unique<PrefsCheckpointer>();
+        if (!checkpointer_->start(db_, file)) checkpointer_.reset();
+    }
     return Opened::Ok;
 }
 
@@ -333,9 +339,9 @@ void PrefsStore::deleteAll() {
 }
 
 void PrefsStore::save() {
-    // Every write already commits before it returns, and SQLite checkpoints the journal on
-    // its own. Callers flush after each change, so a forced checkpoint here would only put the
-    // disk wait back into every write.
+    // Every write already commits before it returns, and the checkpoint worker copies the
+    // journal back on its own. Callers flush after each change, so a forced checkpoint here would
+    // only put the disk wait back into every write.
 }
 
 bool PrefsStore::lookup(std::string_view key) const {
@@ -364,8 +370,12 @@ nlohmann::json PrefsStore::dump() const {
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         const std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
         switch (static_cast<Type>(sqlite3_column_int(stmt, 1))) {
-        case Type::Int: out[key] = sqlite3_column_int(stmt, 2); break;
-        case Type::Float: out[key] = sqlite3_column_double(stmt, 2); break;
+        case Type::Int:
+            out[key] = sqlite3_column_int(stmt, 2);
+            break;
+        case Type::Float:
+            out[key] = sqlite3_column_double(stmt, 2);
+            break;
         case Type::String: {
             const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
             out[key] =

@@ -12,13 +12,15 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+class PrefsCheckpointer;
+
 // Persistent int/float/string values by key, kept in `prefs.db` (SQLite, WAL journal,
 // synchronous=NORMAL). Every set and delete is its own committed transaction, so a write that
 // returned survives the process being killed (a power cut may roll back the last few). Missing keys
 // read 0, 0.0f or ""; a key holding another type reads the default of the type asked for. Failures
 // are logged, never thrown: a corrupt file is moved aside and replaced, and a store that cannot
 // reach the disk at all runs in memory. Use it from the main thread only (statements are shared,
-// not locked).
+// not locked); a file store's WAL checkpoints run on a worker thread of their own.
 //
 // Process-wide access: the app calls `useDirectory(dataDir)` once at startup (or
 // `setInstance`); the game reads and writes through `instance()`. Until configured,
@@ -86,6 +88,7 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::string path_;
+    std::unique_ptr<PrefsCheckpointer> checkpointer_; // WAL checkpoints off this thread
 };
 
 } // namespace platform
