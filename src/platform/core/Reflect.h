@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RemapTable.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -263,9 +264,6 @@ public:
 private:
     const Entity* owner_;
 };
-
-// Maps objects of a cloned tree to their copies.
-using RemapTable = std::unordered_map<const Object*, Object*>;
 
 // Copies the declared fields of one object to another of the same type, pointing references
 // into the cloned tree at the matching copies and leaving outside references as they are.

@@ -197,8 +197,13 @@ Entity& World::clonePrototype(const Entity& original, Entity* parent) {
 }
 
 Entity& World::cloneTree(const Entity& src, Entity* parent, bool prototype) {
+    // The scratch tables are the world's, lent out so that a nested clone gets fresh ones.
     RemapTable remap;
+    remap.swap(cloneRemap_);
+    remap.clear();
     std::vector<std::pair<const Component*, Component*>> pairs;
+    pairs.swap(clonePairs_);
+    pairs.clear();
     // Depth-first copy of the nodes; fields are copied once every copy exists.
     auto cloneNode = [&](auto& self, const Entity& from, Entity* to) -> Entity& {
         Entity& e = adopt(std::make_unique<Entity>(*this, from.name_), to);
@@ -230,10 +235,13 @@ Entity& World::cloneTree(const Entity& src, Entity* parent, bool prototype) {
         return e;
     };
     Entity& root = cloneNode(cloneNode, src, parent);
+    remap.seal();
     for (auto [from, to] : pairs) {
         if (const ComponentType* t = ComponentRegistry::find(from->typeName()))
             t->copy(*from, *to, remap);
     }
+    remap.swap(cloneRemap_);
+    pairs.swap(clonePairs_);
     return root;
 }
 

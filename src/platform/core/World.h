@@ -2,6 +2,7 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RemapTable.h"
 #include "platform/core/Routine.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
@@ -178,6 +179,8 @@ private:
     std::vector<Object*> destroyQueue_;
     std::vector<Entity*> dyingEntities_; // flushDestroyed's scratch, kept for its capacity
     std::vector<std::pair<Ref<Entity>, double>> delayedDestroy_;
+    RemapTable cloneRemap_; // cloneTree's scratch, kept for its capacity
+    std::vector<std::pair<const Component*, Component*>> clonePairs_;
 
     std::deque<Scheduled> scheduled_; // stable while a call schedules more
     std::vector<RoutineEntry> routines_;
