@@ -412,11 +412,12 @@ def fx_explosion(rng):
 
 
 def fx_shoot(rng):
-    n = seconds(0.26)
-    x = 0.9 * np.sin(sweep(n, 170.0, 60.0, 0.025)) * env_exp(n, 0.07, 0.001)
-    x += 0.6 * noise(rng, n, 250, 3000, 4) * env_exp(n, 0.03, 0.0008)
-    x += 0.25 * noise(rng, n, None, 600) * env_exp(n, 0.08, 0.002)
-    return fade(x, 0.0008, 0.06)
+    # The gun restarts this clip each volley, as often as every 0.1 s: the body is over by then.
+    n = seconds(0.2)
+    x = 0.9 * np.sin(sweep(n, 170.0, 60.0, 0.02)) * env_exp(n, 0.05, 0.001)
+    x += 0.6 * noise(rng, n, 250, 3000, 4) * env_exp(n, 0.025, 0.0008)
+    x += 0.25 * noise(rng, n, None, 600) * env_exp(n, 0.06, 0.002)
+    return fade(x, 0.0008, 0.05)
 
 
 def fx_guide_shoot(rng):
@@ -810,7 +811,7 @@ def write_readme(rows):
         "A battle can start a dozen effects in one frame (a volley hitting a crowd, a chain of",
         "explosions, a magnet pulling in coins). The clips are made to pile up gracefully:",
         "",
-        "- short and percussive: Hit is 0.2 s, Shoot 0.26 s, Button 0.09 s; nearly all of their",
+        "- short and percussive: Hit and Shoot are 0.2 s, Button 0.12 s; nearly all of their",
         "  energy is in the first 50 ms, so copies a few frames apart stay separate hits instead of",
         "  smearing into a roar;",
         "- decaying tails, no sustained tones: overlapping copies add up in their attacks and then",
