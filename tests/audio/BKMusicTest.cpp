@@ -103,12 +103,15 @@ TEST_F(BKMusicTest, TwoHitsInOneFrameMakeTwoEntitiesBothGoneASecondLater) {
         EXPECT_EQ(e->getComponent<AudioSource>()->volume(), 1.0f);
     }
     const Ref<Entity> a(made[0]), b(made[1]);
-    EXPECT_EQ(playing("Sounds/Hit"), 2) << "they overlap";
-    run(0.95f);
+    EXPECT_EQ(playing("Sounds/Hit"), 1) << "a double in one frame would only be louder";
+    world.step(kStep);
+    music->PlaySound("Sounds/Hit");
+    EXPECT_EQ(playing("Sounds/Hit"), 2) << "a frame later they overlap";
+    run(0.9f);
     EXPECT_TRUE(a && b);
     run(0.05f);
     EXPECT_FALSE(a || b);
-    EXPECT_TRUE(temps().empty());
+    EXPECT_EQ(temps().size(), 1u) << "the later one goes a frame later";
 }
 
 struct LifetimeCase {
