@@ -2,7 +2,7 @@
 """Writes every clip of the game under resources/Sounds and the loudness report in its README.
 
 Run from anywhere: /usr/bin/python3 tools/make_sounds.py
-Needs numpy, espeak-ng (the voice lines) and oggenc from vorbis-tools (the OGG clips):
+Needs numpy, espeak-ng (the voice lines) and oggenc and oggdec from vorbis-tools (the OGG clips):
   apt-get install python3-numpy espeak-ng vorbis-tools
 The output is deterministic: fixed random seeds, fixed Ogg serial numbers, no dates.
 
