@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -216,6 +217,27 @@ TEST_F(UiRenderTest, OutlinedAndShadowedLabelsDrawDarkAroundTheirGlyphs) {
     EXPECT_GT(outlined, 100);
     label.setShadow({0, 0, 0, 1}, {0, -4});
     EXPECT_GT(dark(draw()), outlined) << "the shadow shows below the outline";
+}
+
+TEST_F(UiRenderTest, TheFocusMarkRingsTheButtonAndLeavesItsFaceAlone) {
+    world.resources().setRoot(TANK_RESOURCE_DIR);
+    const platform::Rect button{{60, 30}, {140, 70}};
+    for (const char* sprite : {"", "Textures/UI/FocusRing"}) {
+        renderer->ui().setFocusSprite(sprite);
+        RenderTarget target(kScreen);
+        auto& ui = renderer->ui();
+        ui.begin(kScreen);
+        ui.focusMark(world, button);
+        ui.end();
+        const auto shot = target.read();
+        // A yellow mark along the edges (the ring stands a little outside), none inside.
+        int lit = 0;
+        for (int x = 50; x < 150; ++x)
+            for (int y : {24, 26, 28, 30, 31, 72, 74, 76})
+                if (shot.at(x, y).x > 120 && shot.at(x, y).y > 90 && shot.at(x, y).z < 80) ++lit;
+        EXPECT_GT(lit, 100) << "sprite '" << sprite << "'";
+        EXPECT_TRUE(near(shot.at(100, 50), {0, 0, 0})) << "sprite '" << sprite << "'";
+    }
 }
 
 } // namespace
