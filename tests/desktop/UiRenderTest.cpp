@@ -240,4 +240,21 @@ TEST_F(UiRenderTest, TheFocusMarkRingsTheButtonAndLeavesItsFaceAlone) {
     }
 }
 
+TEST_F(UiRenderTest, AnEnvelopedPictureCoversItsRectangleAndCropsTheOverflow) {
+    // 2 x 1 pixels, red and green, on a square: fitted it leaves bands above and below;
+    // enveloped it fills the square with the middle of the picture, half red, half green.
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255};
+    auto& image = element({100, 50}, {80, 80}).addComponent<Image>();
+    image.setSprite(platform::Sprite::fromPixels(2, 1, px));
+    image.setPreserveAspect(true);
+    auto shot = draw();
+    EXPECT_TRUE(near(shot.at(100, 85), {0, 0, 0})) << "fitted: a band above";
+    image.setEnvelope(true);
+    shot = draw();
+    EXPECT_TRUE(near(shot.at(100, 85), {128, 128, 0}, 40)) << "covered to the top";
+    EXPECT_TRUE(near(shot.at(62, 50), {200, 55, 0}, 60)) << "the left edge shows red";
+    EXPECT_TRUE(near(shot.at(138, 50), {55, 200, 0}, 60));
+    EXPECT_TRUE(near(shot.at(30, 50), {0, 0, 0})) << "nothing drawn outside the rectangle";
+}
+
 } // namespace
