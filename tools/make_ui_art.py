@@ -366,13 +366,22 @@ def g_home(c):
 
 
 def g_restart(c):
+    # A ring turning clockwise (y is down here), open at the top right, with its arrowhead
+    # at the open end pointing along the turn.
+    cx, cy, r_out, r_in = 48, 52, 34, 19
+    start, end = math.radians(-40), math.radians(250)
     c.new_sub_path()
-    c.arc(48, 50, 32, math.radians(-60), math.radians(230))
-    c.arc_negative(48, 50, 18, math.radians(230), math.radians(-60))
+    c.arc(cx, cy, r_out, start, end)
+    c.arc_negative(cx, cy, r_in, end, start)
     c.close_path()
-    c.move_to(56, 4)
-    c.line_to(82, 26)
-    c.line_to(52, 36)
+    mid = (r_out + r_in) / 2
+    ex, ey = cx + mid * math.cos(end), cy + mid * math.sin(end)
+    tx, ty = -math.sin(end), math.cos(end)  # direction of the turn at the end
+    nx, ny = math.cos(end), math.sin(end)   # outward
+    half = 20
+    c.move_to(ex + nx * half, ey + ny * half)
+    c.line_to(ex + tx * 22, ey + ty * 22)
+    c.line_to(ex - nx * half, ey - ny * half)
     c.close_path()
 
 
