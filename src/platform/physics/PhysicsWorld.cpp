@@ -173,8 +173,9 @@ float segmentDistance2(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3
 // A shape placed in the world, as the trigger overlap tests see it.
 struct Placed {
     const WorldShape* shape;
-    glm::vec3 center;
-    glm::quat rotation;
+    const glm::vec3& center;
+    const glm::quat& rotation;
+    const glm::mat3& axes; // the rotation's columns, kept with the shape's placement
 };
 
 glm::vec3 capsuleAxis(const Placed& c) {
@@ -185,7 +186,8 @@ glm::vec3 capsuleAxis(const Placed& c) {
 
 // Separating-axis test of two oriented boxes (the 15 axes of two frames).
 bool boxesOverlap(const Placed& a, const Placed& b) {
-    const glm::mat3 ra = glm::mat3_cast(a.rotation), rb = glm::mat3_cast(b.rotation);
+    const glm::mat3& ra = a.axes;
+    const glm::mat3& rb = b.axes;
     const glm::vec3& ea = a.shape->half;
     const glm::vec3& eb = b.shape->half;
     glm::mat3 r, absR;
@@ -317,6 +319,7 @@ struct PhysicsWorld::Impl {
         WorldShape shapeInWorld;
         glm::vec3 center{0.0f}; // world centre of the shape
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::mat3 axes{1.0f};
         float bound = 0.0f;
         float mass = 0.0f; // as applied to Bullet
     };
@@ -559,6 +562,7 @@ struct PhysicsWorld::Impl {
     void placeShape(Slot& s) {
         s.center = s.pose.position + s.pose.rotation * (s.pose.scale * s.localCenter);
         s.rotation = s.geometry.upright ? glm::quat(1, 0, 0, 0) : s.pose.rotation;
+        s.axes = glm::mat3_cast(s.rotation);
     }
 
     btTransform objectTransform(const Slot& s) const {
@@ -745,8 +749,8 @@ struct PhysicsWorld::Impl {
             const float reach = a.bound + b.bound;
             const glm::vec3 gap = a.center - b.center;
             if (glm::dot(gap, gap) > reach * reach) continue;
-            if (!shapesOverlap({&a.shapeInWorld, a.center, a.rotation},
-                               {&b.shapeInWorld, b.center, b.rotation}))
+            if (!shapesOverlap({&a.shapeInWorld, a.center, a.rotation, a.axes},
+                               {&b.shapeInWorld, b.center, b.rotation, b.axes}))
                 continue;
             TouchPair p;
             const bool aFirst = a.serial < b.serial;
