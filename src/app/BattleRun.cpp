@@ -122,7 +122,9 @@ int runBattle(const BattleRunOptions& options) {
                                  : 0;
     const nlohmann::json state = Snapshot::take(world, "final");
     const std::string battleState =
-        state["battle"].dump() + state["player"].dump() + state["enemies"].dump();
+        state["battle"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+        state["player"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+        state["enemies"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const PlayerAttribute& attributes = UserData::Instance().player_attribute;
     nlohmann::json attributeLevels = nlohmann::json::array();
     for (int id = 0; id < PlayerAttribute::kAttributeCount; ++id)
@@ -164,7 +166,8 @@ int runBattle(const BattleRunOptions& options) {
         {"autoplay", options.autoplay},
         {"entities", world.entityCount()},
     };
-    std::cout << summary.dump() << std::endl;
+    std::cout << summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << std::endl;
     return 0;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/core/JsonText.h"
 #include "platform/desktop/DesktopSettings.h"
 
 #include "platform/desktop/SdlKeys.h"
@@ -91,19 +92,21 @@ DesktopSettings DesktopSettings::load(const std::filesystem::path& file) {
     if (in) {
         std::stringstream text;
         text << in.rdbuf();
-        const auto j = nlohmann::json::parse(text.str(), nullptr, false, true);
+        std::string why = "not a JSON object";
+        const auto j = JsonText::parse(text.str(), true, &why);
         if (j.is_object())
             s.read(j, file.string());
         else
-            Log::error("settings {}: not a JSON object; the defaults are used", file.string());
+            Log::error("settings {}: {}; the defaults are used", file.string(), why);
     }
     // What was read (or, with no file, the defaults) counts as stored until it changes.
-    s.saved_ = s.toJson().dump(2) + "\n";
+    s.saved_ = s.toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     return s;
 }
 
 bool DesktopSettings::saveIfChanged(const std::filesystem::path& file) {
-    const std::string text = toJson().dump(2) + "\n";
+    const std::string text =
+        toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (text == saved_) return false;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
