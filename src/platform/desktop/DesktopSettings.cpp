@@ -1,5 +1,5 @@
-#include "platform/core/JsonText.h"
 #include "platform/desktop/DesktopSettings.h"
+#include "platform/core/JsonText.h"
 
 #include "platform/desktop/SdlKeys.h"
 #include "platform/log/Log.h"
@@ -29,7 +29,18 @@ void field(const nlohmann::json& j, const char* key, T& out, const std::string& 
                    key);
         return;
     }
-    out = v.get<T>();
+    if constexpr (std::is_same_v<T, int>) {
+        // Cut to its low bits, 4294968376 would read as 1080.
+        const std::optional<int> whole = JsonText::whole<int>(v);
+        if (!whole) {
+            Log::error("settings {}: '{}{}' is out of range; the default is kept", source, path,
+                       key);
+            return;
+        }
+        out = *whole;
+    } else {
+        out = v.get<T>();
+    }
 }
 
 } // namespace
