@@ -79,7 +79,10 @@ void DesktopSettings::read(const nlohmann::json& j, const std::string& source) {
             {"right", &keys.right},
             {"fullscreen", &keys.fullscreen},
             {"mute", &keys.mute}};
-        for (const auto& [name, list] : lists) {
+        // Not a structured binding: clang 14 cannot capture one in the lambda below.
+        for (const auto& binding : lists) {
+            const char* name = binding.first;
+            std::vector<std::string>* list = binding.second;
             std::vector<std::string> names = *list;
             field(k, name, names, source, "keys.");
             std::erase_if(names, [&](const std::string& n) {
