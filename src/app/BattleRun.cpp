@@ -5,6 +5,7 @@
 #include "ui/UIManager.h"
 
 #include "battle/GameLevel.h"
+#include "battle/LevelConfig.h"
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
 #include "platform/core/Reflect.h"
@@ -68,6 +69,13 @@ bool prepareBattle(platform::World& world, int levelNumber) {
     const auto [level, subLevel] = levelOfNumber(levelNumber);
     if (!holder) {
         platform::Log::error("battle run: no level holder (GameLevel)");
+        return false;
+    }
+    // A sub-level whose configuration did not load has no waves: played, it would count as won.
+    if (!LevelConfig::Instance().getSubLevel(level, subLevel)) {
+        platform::Log::error("battle run: level number {} ({}-{}) cannot be played: its "
+                             "configuration did not load (see Config/Levels.xml above)",
+                             levelNumber, level, subLevel);
         return false;
     }
     holder->EnterSubLevel(level, subLevel);

@@ -184,10 +184,14 @@ int main(int argc, char** argv) {
         desktop.autoplay = opt.autoplay;
         if (upgrades) app::applyUpgradeSetting(*upgrades);
         const auto code = app::DesktopApp::run(desktop, [&opt](platform::World& world) {
-            if (opt.level > 0)
-                app::prepareBattle(world, opt.level);
-            else
-                startScene(world, opt);
+            if (opt.level <= 0 || app::prepareBattle(world, opt.level)) {
+                if (opt.level <= 0) startScene(world, opt);
+                return std::string();
+            }
+            // The menu, and the reason, instead of a battle that cannot be played.
+            startScene(world, opt);
+            return "Level " + std::to_string(opt.level) +
+                   " cannot be played: its configuration did not load";
         });
         if (code) return *code;
         platform::Log::info("no window can be opened here; running headless");

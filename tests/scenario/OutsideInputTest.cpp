@@ -60,4 +60,18 @@ TEST(OutsideInputTest, MaxSecondsCapsASessionWhoseLinesLieFarAhead) {
     EXPECT_EQ(snapshots(run).size(), 1u);
 }
 
+TEST(OutsideInputTest, ALevelWhoseConfigurationDidNotLoadIsNotPlayedNorCountedAsWon) {
+    TempDir dir;
+    const std::filesystem::path resources = std::filesystem::path(dir.path) / "resources";
+    std::filesystem::copy(TANK_RESOURCE_DIR, resources, std::filesystem::copy_options::recursive);
+    std::ofstream(resources / "Config" / "Levels.xml") << "<?xml version=\"1.0\"?>\n<Levels><L";
+    const std::string data = dir.path + "/data";
+    const ProgramRun run =
+        runCommand(std::string(TANK_GAME_BINARY) + " --headless --resources " + resources.string() +
+                   " --data-dir " + data + " --level 1 --autoplay --max-seconds 20");
+    EXPECT_NE(run.status, 0);
+    for (const std::string& line : run.lines)
+        EXPECT_EQ(line.find("\"win\""), std::string::npos) << "a battle without waves was won";
+}
+
 } // namespace
