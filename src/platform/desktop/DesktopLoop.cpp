@@ -15,6 +15,7 @@
 #include "platform/desktop/XdgDirs.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/locale/SystemLocale.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/UiSystem.h"
@@ -102,6 +103,15 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
         Log::warn("SDL does not start: {}", SDL_GetError());
         return std::nullopt;
     }
+    // Consulted only when the locale variables say nothing.
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            std::string first = locales[0].language;
+            if (locales[0].country) first += std::string("_") + locales[0].country;
+            SystemLocale::setDesktopPreferred(first);
+        }
+        SDL_free(locales);
+    }
     // With no display SDL settles for a driver that shows nothing; only a screenshot or an
     // explicit SDL_VIDEODRIVER wants that.
     const bool explicitDriver = screenshotMode || std::getenv("SDL_VIDEODRIVER");
@@ -138,6 +148,7 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
                   window->glDescription());
 
         GlRenderer renderer(FontLocator::defaultFont());
+        renderer.ui().setFocusSprite(o.focusSprite);
         World world;
         world.service<UiSystem>().setTextMeasurer(renderer.makeTextMeasurer());
 
@@ -262,9 +273,8 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
             renderer.render(world, drawable);
             UiRenderer& painter = renderer.ui();
             painter.begin(drawable);
-            if (input.gamepadCount() > 0)
-                if (const auto r = input.focusHighlight())
-                    painter.frame(*r, std::max(2.0f, screen.y / 300.0f), {1.0f, 0.85f, 0.1f, 1.0f});
+            if (input.focusVisible())
+                if (const auto r = input.focusHighlight()) painter.focusMark(world, *r);
             shell->draw(painter, screen, world.time().realTime);
             painter.end();
 
