@@ -75,6 +75,12 @@ glm::mat4 Camera::viewMatrix() const {
     return flipZ * glm::inverse(pose);
 }
 
+glm::mat4 Camera::drawnViewMatrix() const {
+    return viewMatrix() * glm::translate(glm::mat4(1.0f), -viewOffset);
+}
+
+glm::vec3 Camera::drawnPosition() const { return transform().position() + viewOffset; }
+
 glm::mat4 Camera::projectionMatrix() const {
     if (orthographic) {
         const glm::vec2 half = halfExtent(0.0f);

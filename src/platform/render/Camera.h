@@ -48,6 +48,10 @@ public:
     // -z) and the matching projection to clip space with depth from -1 (near) to 1 (far).
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix() const;
+    // The view the backend draws: viewMatrix moved by viewOffset. Picking and projections use
+    // the camera's true place, so a shaking view never moves what a touch hits.
+    glm::mat4 drawnViewMatrix() const;
+    glm::vec3 drawnPosition() const;
 
     void onEnable() override;
     void onDisable() override;
@@ -60,6 +64,7 @@ public:
     float depth = 0.0f;   // draw order among cameras, lower first
     int cullingMask = -1; // layers drawn, one bit per layer
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    glm::vec3 viewOffset{0.0f}; // world units, drawing only (a camera shake sets it)
 
 private:
     // Half the view's height and width at the given depth.
