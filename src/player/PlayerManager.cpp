@@ -1,5 +1,6 @@
 #include "player/PlayerManager.h"
 
+#include "audio/BKMusic.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
 #include "enemies/MaterialFlash.h"
@@ -7,7 +8,6 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "player/CameraShake.h"
-#include "player/ProjectileUtil.h"
 #include "player/Weapons.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
@@ -51,7 +51,7 @@ void PlayerManager::ApplyNPCDamage(float damage) {
     if (!tank || !tank->activeInHierarchy()) return;
     if (tankInvincible) return;
     if (OldUIManager::currentLevelInvincible) return;
-    projectile::PlaySound("Sounds/Hit");
+    BKMusic::Play("Sounds/Hit");
     playerHP -= hit;
     if (const Weapons* weapons = WeaponsScript.get())
         if (MaterialFlash* flash = weapons->_flash.get()) flash->Flash();
@@ -60,7 +60,7 @@ void PlayerManager::ApplyNPCDamage(float damage) {
     if (playerHP <= 0.0f) {
         playerHP = 0.0f;
         playerState = PlayerState::dead;
-        projectile::PlaySound("Sounds/enemyExplosion");
+        BKMusic::Play("Sounds/enemyExplosion");
     }
 }
 
