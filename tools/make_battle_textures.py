@@ -3,12 +3,12 @@
 
 Ground/Grass.png, Sand.png, Rock.png, Snow.png: tiling ground textures with patches, tracks
 and small clutter (the four level looks, cycling).
-Ground/Patches.png: soft light and dark blotches drawn over the ground to break its tiling.
 Units/Paint.png: a 4 x 2 atlas of unit paints (cells listed in PAINTS).
 Effects/BlobShadow.png, Ring.png, Reticle.png, Glow.png: the soft shadow under units, the
 player's marker ring, the aimed-at target's reticle and the glow of bullets.
 Pickups/Icons.png: a 4 x 2 atlas of white pickup icons, tinted by their material.
 Props/Rock.png, Props/Foliage.png: the paints of the props around the field.
+UI/JoystickBase.png, UI/JoystickKnob.png: the on-screen joystick, drawn at 2x.
 
 Deterministic: every random draw comes from a seeded generator. Run from anywhere; the output
 goes into the repository next to this script.
@@ -157,19 +157,6 @@ def snow(size=512):
     stones = speckle(size, 36, 2.2, 46)
     c = lerp(c, (110, 112, 120), stones * 0.8)
     return to_image(c, exposure=EXPOSURE)
-
-
-def patches(size=256):
-    """White where the ground brightens, dark where it darkens; drawn alpha-blended."""
-    n = periodic_noise(size, 24, 51)
-    light = smoothstep(0.62, 0.85, n)
-    dark = smoothstep(0.38, 0.15, n)
-    rgb = np.zeros((size, size, 3))
-    rgb[...] = 255 * (light > dark)[..., None]
-    # Faded out towards the rim, so a patch never shows its square.
-    fade = radial(size, lambda r: smoothstep(1.0, 0.55, r))
-    alpha = np.maximum(light * 0.18, dark * 0.22) * fade
-    return to_image(rgb, alpha)
 
 
 # Cells of the paint atlas, left to right then top to bottom: (name, base colour, trim).
@@ -328,12 +315,39 @@ def prop_foliage(size=64):
     return to_image(c, exposure=EXPOSURE)
 
 
+def joystick_base(size=320):
+    """A round, see-through base: a soft dark disc with a light rim and four direction marks."""
+    img = Image.new("RGBA", (size * 2, size * 2), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    s2, c = size * 2, size
+    d.ellipse([8, 8, s2 - 8, s2 - 8], fill=(20, 28, 40, 110), outline=(255, 255, 255, 200), width=14)
+    d.ellipse([48, 48, s2 - 48, s2 - 48], outline=(255, 255, 255, 60), width=6)
+    for ang in range(0, 360, 90):
+        a = math.radians(ang)
+        tip = (c + math.cos(a) * (c - 70), c + math.sin(a) * (c - 70))
+        left = (c + math.cos(a + 0.16) * (c - 120), c + math.sin(a + 0.16) * (c - 120))
+        right = (c + math.cos(a - 0.16) * (c - 120), c + math.sin(a - 0.16) * (c - 120))
+        d.polygon([tip, left, right], fill=(255, 255, 255, 170))
+    return img.resize((size, size), Image.LANCZOS)
+
+
+def joystick_knob(size=140):
+    """The knob: a light disc with a darker lower edge, so it reads as something to press."""
+    s2 = size * 2
+    img = Image.new("RGBA", (s2 * 2, s2 * 2), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    S = s2 * 2
+    d.ellipse([8, 24, S - 8, S - 4], fill=(40, 60, 90, 150))  # shadow below
+    d.ellipse([8, 8, S - 8, S - 20], fill=(236, 242, 250, 235), outline=(255, 255, 255, 255), width=8)
+    d.ellipse([S * 0.22, S * 0.16, S * 0.78, S * 0.62], fill=(255, 255, 255, 120))
+    return img.resize((s2, s2), Image.LANCZOS)
+
+
 def main():
     save(grass(), "Ground/Grass.png")
     save(sand(), "Ground/Sand.png")
     save(rock(), "Ground/Rock.png")
     save(snow(), "Ground/Snow.png")
-    save(patches(), "Ground/Patches.png")
     save(paint_atlas(), "Units/Paint.png")
     save(blob_shadow(), "Effects/BlobShadow.png")
     save(ring(), "Effects/Ring.png")
@@ -342,6 +356,8 @@ def main():
     save(icons(), "Pickups/Icons.png")
     save(prop_rock(), "Props/Rock.png")
     save(prop_foliage(), "Props/Foliage.png")
+    save(joystick_base(), "UI/JoystickBase.png")
+    save(joystick_knob(), "UI/JoystickKnob.png")
 
 
 if __name__ == "__main__":
