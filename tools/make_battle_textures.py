@@ -315,32 +315,43 @@ def prop_foliage(size=64):
     return to_image(c, exposure=EXPOSURE)
 
 
+def layered(size, layers):
+    """Draws each (shape, box or points, fill, outline, width) on its own layer and composites
+    them, so a see-through layer blends with what is below instead of replacing it."""
+    out = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    for shape, where, fill, outline, width in layers:
+        layer = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+        d = ImageDraw.Draw(layer)
+        if shape == "ellipse":
+            d.ellipse(where, fill=fill, outline=outline, width=width)
+        else:
+            d.polygon(where, fill=fill)
+        out = Image.alpha_composite(out, layer)
+    return out
+
+
 def joystick_base(size=320):
     """A round, see-through base: a soft dark disc with a light rim and four direction marks."""
-    img = Image.new("RGBA", (size * 2, size * 2), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    s2, c = size * 2, size
-    d.ellipse([8, 8, s2 - 8, s2 - 8], fill=(20, 28, 40, 110), outline=(255, 255, 255, 200), width=14)
-    d.ellipse([48, 48, s2 - 48, s2 - 48], outline=(255, 255, 255, 60), width=6)
+    s2 = size * 2
+    c = size
+    layers = [("ellipse", [8, 8, s2 - 8, s2 - 8], (20, 28, 40, 120), (255, 255, 255, 210), 14),
+              ("ellipse", [52, 52, s2 - 52, s2 - 52], None, (255, 255, 255, 60), 6)]
     for ang in range(0, 360, 90):
         a = math.radians(ang)
         tip = (c + math.cos(a) * (c - 70), c + math.sin(a) * (c - 70))
         left = (c + math.cos(a + 0.16) * (c - 120), c + math.sin(a + 0.16) * (c - 120))
         right = (c + math.cos(a - 0.16) * (c - 120), c + math.sin(a - 0.16) * (c - 120))
-        d.polygon([tip, left, right], fill=(255, 255, 255, 170))
-    return img.resize((size, size), Image.LANCZOS)
+        layers.append(("polygon", [tip, left, right], (255, 255, 255, 170), None, 0))
+    return layered(s2, layers).resize((size, size), Image.LANCZOS)
 
 
 def joystick_knob(size=140):
     """The knob: a light disc with a darker lower edge, so it reads as something to press."""
-    s2 = size * 2
-    img = Image.new("RGBA", (s2 * 2, s2 * 2), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    S = s2 * 2
-    d.ellipse([8, 24, S - 8, S - 4], fill=(40, 60, 90, 150))  # shadow below
-    d.ellipse([8, 8, S - 8, S - 20], fill=(236, 242, 250, 235), outline=(255, 255, 255, 255), width=8)
-    d.ellipse([S * 0.22, S * 0.16, S * 0.78, S * 0.62], fill=(255, 255, 255, 120))
-    return img.resize((s2, s2), Image.LANCZOS)
+    S = size * 4
+    img = layered(S, [("ellipse", [8, 24, S - 8, S - 4], (40, 60, 90, 160), None, 0),
+                      ("ellipse", [8, 8, S - 8, S - 20], (236, 242, 250, 245), (255, 255, 255, 255), 8),
+                      ("ellipse", [S * 0.22, S * 0.14, S * 0.78, S * 0.6], (255, 255, 255, 140), None, 0)])
+    return img.resize((size * 2, size * 2), Image.LANCZOS)
 
 
 def main():

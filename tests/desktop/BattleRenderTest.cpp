@@ -212,7 +212,8 @@ TEST_F(BattleRenderTest, JoystickBaseAndKnobAreDrawnOverTheGround) {
     // At rest the knob sits in the middle of the round base: a light knob, then the base's see-
     // through dark disc (darker than the ground), then its light rim.
     const glm::u8vec4 knob = shot.at(int(centre.x), int(centre.y));
-    const glm::u8vec4 disc = shot.at(int(centre.x + width * 0.33f), int(centre.y));
+    // On a diagonal, clear of the knob, the direction marks and the inner ring.
+    const glm::u8vec4 disc = shot.at(int(centre.x + width * 0.25f), int(centre.y + width * 0.25f));
     const glm::u8vec4 ground = shot.at(int(centre.x + width * 0.75f), int(centre.y));
     EXPECT_GT(brightness(knob), brightness(ground) + 150.0f);
     EXPECT_LT(brightness(disc), brightness(ground) - 20.0f);
@@ -241,17 +242,30 @@ TEST_F(BattleRenderTest, LateWaveAmbientKeepsTheGroundsColourAndTheTankApart) {
     const glm::vec4 late = settings.ambientLight();
     ASSERT_GT(late.z, late.x + 0.25f) << "the ambient is on its blue step";
 
+    // Hides the renderers under the roots that match; shows them again when it goes.
+    struct Hidden {
+        std::vector<platform::Renderer*> renderers;
+        ~Hidden() {
+            for (platform::Renderer* r : renderers) r->setEnabled(true);
+        }
+    };
+    auto hideUnder = [&](auto matches) {
+        auto out = std::make_unique<Hidden>();
+        for (platform::Entity* root : world->roots()) {
+            if (!matches(*root)) continue;
+            std::vector<platform::Renderer*> all;
+            root->getComponentsInChildren<platform::Renderer>(all, false);
+            for (platform::Renderer* r : all)
+                if (r->enabled()) {
+                    r->setEnabled(false);
+                    out->renderers.push_back(r);
+                }
+        }
+        return out;
+    };
+
     // The ground alone, lit by the scene's own ambient and by the late one.
-    std::vector<platform::Renderer*> hidden;
-    for (platform::Entity* root : world->roots()) {
-        std::vector<platform::Renderer*> all;
-        root->getComponentsInChildren<platform::Renderer>(all, false);
-        for (platform::Renderer* r : all)
-            if (r->enabled() && r->entity().name() != "Ground") {
-                r->setEnabled(false);
-                hidden.push_back(r);
-            }
-    }
+    auto allButGround = hideUnder([](const Entity& e) { return e.name() != "Ground"; });
     auto meanOf = [&](const platform::desktop::Screenshot& shot) {
         glm::dvec3 sum(0.0);
         for (int y = 0; y < size.y; y += 2)
@@ -268,7 +282,7 @@ TEST_F(BattleRenderTest, LateWaveAmbientKeepsTheGroundsColourAndTheTankApart) {
         << tinted.y << ", " << tinted.z << ")";
     EXPECT_LT(hueDistance(hueOf(lit).degrees, hueOf(tinted).degrees), 12.0f);
     keepIfFailed(groundShot, "late_ground");
-    for (platform::Renderer* r : hidden) r->setEnabled(true);
+    allButGround.reset();
 
     // The whole battle under the late light: the tank's hull is its blue, far from the ground.
     const Entity* tank = PlayerManager::playerTransform.get();
@@ -277,9 +291,15 @@ TEST_F(BattleRenderTest, LateWaveAmbientKeepsTheGroundsColourAndTheTankApart) {
     ASSERT_NE(hull, nullptr);
     const auto centre = projected(*world, *hull, size);
     ASSERT_TRUE(centre) << "the hull is on screen";
+    // Bullets (layers 9 and 14) stream over the tank at this point of the wave; they are not
+    // what is measured.
+    const auto bullets =
+        hideUnder([](const Entity& e) { return e.layer() == 9 || e.layer() == 14; });
     const auto shot = draw();
     const glm::vec3 tankColour = meanAround(shot, *centre, 1);
-    EXPECT_GT(glm::distance(tankColour, tinted), 0.25f);
+    EXPECT_GT(glm::distance(tankColour, tinted), 0.25f)
+        << "tank (" << tankColour.x << ", " << tankColour.y << ", " << tankColour.z
+        << ") on ground (" << tinted.x << ", " << tinted.y << ", " << tinted.z << ")";
     EXPECT_TRUE(showsColour(shot.at(centre->x, centre->y), kPlayerBlue));
     keepIfFailed(shot, "late_battle");
 }
