@@ -20,6 +20,7 @@ public:
     void describe(V& v) {
         v("orthographic", orthographic);
         v("fieldOfView", fieldOfView);
+        v("fieldOfViewOnShortSide", fieldOfViewOnShortSide);
         v("orthographicSize", orthographicSize);
         v("nearClipPlane", nearClipPlane);
         v("farClipPlane", farClipPlane);
@@ -57,7 +58,12 @@ public:
     void onDisable() override;
 
     bool orthographic = false;
-    float fieldOfView = 60.0f;     // vertical, degrees
+    float fieldOfView = 60.0f; // vertical, degrees
+    // Then fieldOfView spans the screen's shorter side: an upright phone and a wide window
+    // show the same stretch of the world across their narrow way.
+    bool fieldOfViewOnShortSide = false;
+    // The vertical field of view in degrees for the current screen shape.
+    float verticalFieldOfView() const;
     float orthographicSize = 5.0f; // half the view height, world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
