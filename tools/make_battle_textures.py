@@ -8,7 +8,7 @@ Effects/BlobShadow.png, Ring.png, Reticle.png, Glow.png: the soft shadow under u
 player's marker ring, the aimed-at target's reticle and the glow of bullets.
 Pickups/Icons.png: a 4 x 2 atlas of white pickup icons, tinted by their material.
 Props/Rock.png, Props/Foliage.png: the paints of the props around the field.
-UI/JoystickBase.png, UI/JoystickKnob.png: the on-screen joystick, drawn at 2x.
+(The joystick's base and knob are the UI kit's, from tools/make_ui_art.py.)
 
 Deterministic: every random draw comes from a seeded generator. Run from anywhere; the output
 goes into the repository next to this script.
@@ -315,45 +315,6 @@ def prop_foliage(size=64):
     return to_image(c, exposure=EXPOSURE)
 
 
-def layered(size, layers):
-    """Draws each (shape, box or points, fill, outline, width) on its own layer and composites
-    them, so a see-through layer blends with what is below instead of replacing it."""
-    out = Image.new("RGBA", (size, size), (0, 0, 0, 0))
-    for shape, where, fill, outline, width in layers:
-        layer = Image.new("RGBA", (size, size), (0, 0, 0, 0))
-        d = ImageDraw.Draw(layer)
-        if shape == "ellipse":
-            d.ellipse(where, fill=fill, outline=outline, width=width)
-        else:
-            d.polygon(where, fill=fill)
-        out = Image.alpha_composite(out, layer)
-    return out
-
-
-def joystick_base(size=320):
-    """A round, see-through base: a soft dark disc with a light rim and four direction marks."""
-    s2 = size * 2
-    c = size
-    layers = [("ellipse", [8, 8, s2 - 8, s2 - 8], (20, 28, 40, 120), (255, 255, 255, 210), 14),
-              ("ellipse", [52, 52, s2 - 52, s2 - 52], None, (255, 255, 255, 60), 6)]
-    for ang in range(0, 360, 90):
-        a = math.radians(ang)
-        tip = (c + math.cos(a) * (c - 70), c + math.sin(a) * (c - 70))
-        left = (c + math.cos(a + 0.16) * (c - 120), c + math.sin(a + 0.16) * (c - 120))
-        right = (c + math.cos(a - 0.16) * (c - 120), c + math.sin(a - 0.16) * (c - 120))
-        layers.append(("polygon", [tip, left, right], (255, 255, 255, 170), None, 0))
-    return layered(s2, layers).resize((size, size), Image.LANCZOS)
-
-
-def joystick_knob(size=140):
-    """The knob: a light disc with a darker lower edge, so it reads as something to press."""
-    S = size * 4
-    img = layered(S, [("ellipse", [8, 24, S - 8, S - 4], (40, 60, 90, 160), None, 0),
-                      ("ellipse", [8, 8, S - 8, S - 20], (236, 242, 250, 245), (255, 255, 255, 255), 8),
-                      ("ellipse", [S * 0.22, S * 0.14, S * 0.78, S * 0.6], (255, 255, 255, 140), None, 0)])
-    return img.resize((size * 2, size * 2), Image.LANCZOS)
-
-
 def main():
     save(grass(), "Ground/Grass.png")
     save(sand(), "Ground/Sand.png")
@@ -367,8 +328,6 @@ def main():
     save(icons(), "Pickups/Icons.png")
     save(prop_rock(), "Props/Rock.png")
     save(prop_foliage(), "Props/Foliage.png")
-    save(joystick_base(), "UI/JoystickBase.png")
-    save(joystick_knob(), "UI/JoystickKnob.png")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -150,6 +151,110 @@ TEST_F(UiRenderTest, ChineseAndEnglishLabelsPutGlyphsOnScreen) {
     EXPECT_EQ(inked(shot, {0, 0}, {200, 20}), 0.0f) << "nothing below the labels";
     EXPECT_EQ(inked(shot, {0, 80}, {200, 100}), 0.0f) << "nothing above them";
     EXPECT_GE(renderer->ui().atlas().glyphCount(), 10u);
+}
+
+TEST_F(UiRenderTest, SlicedImagesKeepTheirCornersAtAnySize) {
+    // 9 x 9 pixels in 3 x 3 blocks: red corners, green edges, a blue middle, and a border of
+    // one block all round (blocks, so filtering blends nothing inside a part).
+    const glm::u8vec4 r{255, 0, 0, 255}, g{0, 255, 0, 255}, b{0, 0, 255, 255};
+    const glm::u8vec4 blocks[9] = {r, g, r, g, b, g, r, g, r};
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const glm::u8vec4 c = blocks[(y / 3) * 3 + x / 3];
+            px.insert(px.end(), {c.x, c.y, c.z, c.w});
+        }
+    const auto pixels = platform::Sprite::fromPixels(9, 9, px);
+    const auto sprite = std::make_shared<const platform::Sprite>(pixels->texture(), pixels->rect(),
+                                                                 glm::vec2(0.5f), glm::vec4(3.0f));
+    // 120 x 60 centred on (100, 50): x 40..160, y 20..80; each border pixel covers 10 units.
+    auto& image = element({100, 50}, {120, 60}).addComponent<Image>();
+    image.setSprite(sprite);
+    image.setType(Image::Type::Sliced);
+    image.setBorderScale(10.0f / 3.0f);
+    auto shot = draw();
+    EXPECT_TRUE(near(shot.at(45, 25), {255, 0, 0})) << "lower-left corner";
+    EXPECT_TRUE(near(shot.at(155, 75), {255, 0, 0})) << "upper-right corner";
+    EXPECT_TRUE(near(shot.at(70, 25), {0, 255, 0})) << "bottom edge, stretched";
+    EXPECT_TRUE(near(shot.at(45, 50), {0, 255, 0})) << "left edge";
+    EXPECT_TRUE(near(shot.at(100, 50), {0, 0, 255})) << "the middle";
+
+    // A bordered fill keeps its end: at a third, the right edge sits at 80 and is green.
+    image.setType(Image::Type::Filled);
+    image.setFillMethod(Image::FillMethod::Horizontal);
+    image.setFillAmount(1.0f / 3.0f);
+    shot = draw();
+    EXPECT_TRUE(near(shot.at(75, 50), {0, 255, 0})) << "the fill's own right edge";
+    EXPECT_TRUE(near(shot.at(120, 50), {0, 0, 0})) << "past the fill";
+
+    // Simple ignores the border: the picture is stretched whole.
+    image.setType(Image::Type::Simple);
+    shot = draw();
+    EXPECT_TRUE(near(shot.at(100, 50), {0, 0, 255}));
+    EXPECT_FALSE(near(shot.at(70, 25), {0, 255, 0}, 60)) << "no edge band at 30 units";
+}
+
+TEST_F(UiRenderTest, OutlinedAndShadowedLabelsDrawDarkAroundTheirGlyphs) {
+    if (!renderer->fonts().hasDefaultFont()) GTEST_SKIP() << "no Chinese-capable font installed";
+    world.service<platform::UiSystem>().setTextMeasurer(renderer->makeTextMeasurer());
+    element({100, 50}, {200, 100}).addComponent<Image>().setColor({0.5f, 0.5f, 0.5f, 1});
+    auto& label = element({100, 50}, {180, 60}).addComponent<platform::TextLabel>();
+    label.setText("胜利 Win");
+    label.setFontSize(28);
+    label.setAlignment(platform::TextAlignment::MiddleCenter);
+    label.setColor({1, 1, 1, 1});
+    auto dark = [](const platform::desktop::Screenshot& shot) {
+        int n = 0;
+        for (int y = 10; y < 90; ++y)
+            for (int x = 10; x < 190; ++x)
+                if (shot.at(x, y).x < 40) ++n;
+        return n;
+    };
+    const int plain = dark(draw());
+    EXPECT_EQ(plain, 0);
+    label.setOutline({0, 0, 0, 1}, 2.0f);
+    const int outlined = dark(draw());
+    EXPECT_GT(outlined, 100);
+    label.setShadow({0, 0, 0, 1}, {0, -4});
+    EXPECT_GT(dark(draw()), outlined) << "the shadow shows below the outline";
+}
+
+TEST_F(UiRenderTest, TheFocusMarkRingsTheButtonAndLeavesItsFaceAlone) {
+    world.resources().setRoot(TANK_RESOURCE_DIR);
+    const platform::Rect button{{60, 30}, {140, 70}};
+    for (const char* sprite : {"", "Textures/UI/FocusRing"}) {
+        renderer->ui().setFocusSprite(sprite);
+        RenderTarget target(kScreen);
+        auto& ui = renderer->ui();
+        ui.begin(kScreen);
+        ui.focusMark(world, button);
+        ui.end();
+        const auto shot = target.read();
+        // A yellow mark along the edges (the ring stands a little outside), none inside.
+        int lit = 0;
+        for (int x = 50; x < 150; ++x)
+            for (int y : {24, 26, 28, 30, 31, 72, 74, 76})
+                if (shot.at(x, y).x > 120 && shot.at(x, y).y > 90 && shot.at(x, y).z < 80) ++lit;
+        EXPECT_GT(lit, 100) << "sprite '" << sprite << "'";
+        EXPECT_TRUE(near(shot.at(100, 50), {0, 0, 0})) << "sprite '" << sprite << "'";
+    }
+}
+
+TEST_F(UiRenderTest, AnEnvelopedPictureCoversItsRectangleAndCropsTheOverflow) {
+    // 2 x 1 pixels, red and green, on a square: fitted it leaves bands above and below;
+    // enveloped it fills the square with the middle of the picture, half red, half green.
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255};
+    auto& image = element({100, 50}, {80, 80}).addComponent<Image>();
+    image.setSprite(platform::Sprite::fromPixels(2, 1, px));
+    image.setPreserveAspect(true);
+    auto shot = draw();
+    EXPECT_TRUE(near(shot.at(100, 85), {0, 0, 0})) << "fitted: a band above";
+    image.setEnvelope(true);
+    shot = draw();
+    EXPECT_TRUE(near(shot.at(100, 85), {128, 128, 0}, 40)) << "covered to the top";
+    EXPECT_TRUE(near(shot.at(62, 50), {200, 55, 0}, 60)) << "the left edge shows red";
+    EXPECT_TRUE(near(shot.at(138, 50), {55, 200, 0}, 60));
+    EXPECT_TRUE(near(shot.at(30, 50), {0, 0, 0})) << "nothing drawn outside the rectangle";
 }
 
 } // namespace
