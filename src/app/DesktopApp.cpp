@@ -1,7 +1,6 @@
 #include "app/DesktopApp.h"
 
 #include "app/HostOverlay.h"
-#include "battle/Autopilot.h"
 #include "host/SimulatedHost.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
@@ -53,15 +52,7 @@ std::optional<int> DesktopApp::run(const Options& o,
     lo.dataDir = o.dataDir;
 
     platform::desktop::DesktopLoop::Hooks hooks;
-    hooks.start = [&o, &startScene](platform::World& world) {
-        startScene(world);
-        if (!o.autoplay) return;
-        // Scene loads replace every scene entity, so each battle gets an autopilot of its own.
-        world.onSceneLoaded(platform::RefBase{}, [&world](const std::string& scene) {
-            if (scene == "GameScene" && !world.findComponent<Autopilot>())
-                world.createEntity("Autopilot").addComponent<Autopilot>();
-        });
-    };
+    hooks.start = startScene;
     hooks.shell = [&o](platform::World& world) -> std::unique_ptr<platform::desktop::DesktopShell> {
         const std::filesystem::path dir = o.hostDir.empty()
                                               ? std::filesystem::path(o.resourceRoot) / "Host"

@@ -31,7 +31,6 @@ public:
         bool noVsync = false;
         int maxFps = -1;
         long frames = 0;
-        bool autoplay = false; // the autopilot drives the joystick in every battle scene
         std::string dataDir;
         std::string resourceRoot;
     };

@@ -116,4 +116,6 @@ private:
     // Sources on the tank, made at start, so firing creates no entities.
     platform::Ref<platform::AudioSource> shootAudio_;
     platform::Ref<platform::AudioSource> guideAudio_;
+    // The turn speed last logged: it is logged when it changes, not on every frame.
+    float loggedTurnSpeed_ = -1.0f;
 };
