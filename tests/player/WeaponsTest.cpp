@@ -131,6 +131,26 @@ TEST_P(TurnTest, ATurnFactorOfOneOrMoreSnapsOntoTheTarget) {
     EXPECT_TRUE(platform::Log::contains("玩家转速: "));
 }
 
+// A log line per frame would bury everything else: the turn speed is logged when it changes.
+TEST_F(WeaponsTest, TheTurnSpeedIsLoggedOnceWhileItStaysTheSame) {
+    makeWeapons(0);
+    Entity& target = world.createEntity("Target");
+    target.transform().setPosition({50, 0, 20});
+    PlayerManager::playerTarget = &target;
+    platform::Log::drain();
+    auto turnLines = [] {
+        int n = 0;
+        for (const std::string& line : platform::Log::drain())
+            n += line.starts_with("玩家转速: ") ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 30; ++i) world.step(0.02f);
+    EXPECT_EQ(turnLines(), 1);
+    att().turretSpeed += 3.0f;
+    for (int i = 0; i < 30; ++i) world.step(0.02f);
+    EXPECT_EQ(turnLines(), 1);
+}
+
 // Factor = 0.02 s x (5.2 + turretSpeed).
 INSTANTIATE_TEST_SUITE_P(Rates, TurnTest,
                          ::testing::Values(TurnCase{44.8f, true}, TurnCase{100.0f, true},
