@@ -43,6 +43,7 @@ std::optional<int> DesktopApp::run(const Options& o,
     lo.screenshot = o.screenshot;
     lo.at = o.at;
     lo.record = o.record;
+    lo.recordStart = o.recordStart;
     lo.session = o.session;
     lo.size = o.size;
     lo.fullscreen = o.fullscreen;
@@ -65,7 +66,7 @@ std::optional<int> DesktopApp::run(const Options& o,
         auto simulated = std::make_unique<SimulatedHost>(host, std::move(config));
         SimulatedHost& ref = *simulated;
         host.setTransport(std::move(simulated));
-        return std::make_unique<HostOverlay>(ref);
+        return std::make_unique<HostOverlay>(ref, world);
     };
     return platform::desktop::DesktopLoop::run(lo, hooks);
 }

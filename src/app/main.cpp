@@ -7,6 +7,7 @@
 #include "app/DesktopApp.h"
 #endif
 #include "platform/core/World.h"
+#include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/random/Random.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -102,6 +104,32 @@ int runSessionHeadless(const Options& opt, bool maxSecondsGiven) {
                            [&opt](platform::World& w) { return startWorld(w, opt); });
 }
 
+// A session that begins with a recording's start line replays on its own: its seed and its
+// level or scene hold unless the command line names them.
+void applySessionStart(Options& opt, bool seedGiven) {
+    const auto script = platform::SessionScript::load(opt.session);
+    if (!script) return; // the runner reports it
+    for (const platform::SessionLine& line : script->lines()) {
+        if (line.t > 0.0) break;
+        if (line.kind != platform::SessionKind::Start) continue;
+        if (!line.version.empty() && line.version != app::gameVersion())
+            platform::Log::warn("session {} was recorded by version {}; this is {}", opt.session,
+                                line.version, app::gameVersion());
+        if (!seedGiven && line.seed) opt.seed = line.seed;
+        opt.autoplay = opt.autoplay || line.autoplay;
+        if (opt.level == 0 && opt.scene.empty()) {
+            if (line.level && *line.level >= 1 && *line.level <= 20)
+                opt.level = *line.level;
+            else if (line.level)
+                platform::Log::error("session {}: level {} is not 1..20; ignored", opt.session,
+                                     *line.level);
+            else
+                opt.scene = line.scene;
+        }
+        return;
+    }
+}
+
 // Headless runs play on a store in memory unless --data-dir names one, so tools and tests
 // never touch the player's saved game; the window keeps the player's store.
 void openStore(const Options& opt, bool headless, bool upgrades) {
@@ -181,6 +209,7 @@ int main(int argc, char** argv) {
         opt.resources = found->string();
     }
     platform::Resources::setDefaultRoot(opt.resources);
+    if (!opt.session.empty()) applySessionStart(opt, opt.seed.has_value());
     // Until the launch scenes exist, a run that names no start plays the first battle.
     if (opt.level == 0 && opt.scene.empty() &&
         readBuildList(platform::Resources(opt.resources)).size() < 2)
@@ -217,6 +246,19 @@ int main(int argc, char** argv) {
                                                : platform::PrefsStore::defaultDirectory("tankgame");
         desktop.resourceRoot = opt.resources;
         desktop.session = opt.session;
+        if (!desktop.record.empty()) {
+            // A recording replays on its own only with the seed it was played with.
+            if (!opt.seed) {
+                opt.seed = std::random_device{}();
+                platform::Random::seed(*opt.seed);
+            }
+            desktop.recordStart = {
+                {"version", app::gameVersion()}, {"seed", *opt.seed}, {"autoplay", opt.autoplay}};
+            if (opt.level > 0)
+                desktop.recordStart["level"] = opt.level;
+            else
+                desktop.recordStart["scene"] = opt.scene;
+        }
         if (upgrades) app::applyUpgradeSetting(*upgrades);
         const auto code = app::DesktopApp::run(
             desktop, [&opt](platform::World& world) { return startWorld(world, opt); });
