@@ -1,5 +1,6 @@
 #include "app/Snapshot.h"
 
+#include "audio/BKMusic.h"
 #include "battle/GameLevel.h"
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
@@ -102,6 +103,14 @@ json panels() {
     return out;
 }
 
+// Effects started since the previous snapshot, by clip.
+json sounds() {
+    json out = json::object();
+    if (BKMusic* music = BKMusic::Instance())
+        for (const auto& [clip, n] : music->DrainPlayed()) out[clip] = n;
+    return out;
+}
+
 json hostCalls(platform::World& world) {
     json out = json::array();
     if (ScriptedHost* host = ScriptedHost::find(world))
@@ -132,6 +141,7 @@ json Snapshot::take(platform::World& world, const std::string& label) {
                  {"prefs", platform::PrefsStore::instance().dump()},
                  {"panels", panels()},
                  {"host_calls", hostCalls(world)},
+                 {"sounds", sounds()},
                  {"log", platform::Log::drain()}};
     return snap;
 }

@@ -6,6 +6,7 @@
 #if TANK_HAS_DESKTOP
 #include "app/DesktopApp.h"
 #endif
+#include "language/LanguageManager.h"
 #include "platform/core/World.h"
 #include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
@@ -40,6 +41,8 @@ struct Options {
     std::string sweep;    // level numbers to sweep
     int seeds = 1;
     int jobs = 0;
+    std::string lang; // "zh" or "en"; empty: the system language
+    bool devKeys = false;
 };
 
 std::vector<std::string> readBuildList(const platform::Resources& resources) {
@@ -186,6 +189,10 @@ int main(int argc, char** argv) {
     cli.add_option("--seeds", opt.seeds, "Sweep: seeds 1..K per level")->check(CLI::PositiveNumber);
     cli.add_option("--jobs", opt.jobs, "Sweep: battles at a time (default: one per core)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--lang", opt.lang, "Language of the texts: zh or en (default: the system's)")
+        ->check(CLI::IsMember({"zh", "en"}));
+    cli.add_flag("--dev-keys", opt.devKeys,
+                 "Developer keys: R deletes every stored value (coins, levels, settings)");
 #if TANK_HAS_DESKTOP
     app::DesktopApp::Options desktop;
     app::DesktopApp::addOptions(cli, desktop);
@@ -229,6 +236,9 @@ int main(int argc, char** argv) {
     }
 
     if (opt.seed) platform::Random::seed(*opt.seed);
+    if (!opt.lang.empty())
+        LanguageManager::SetOverride(opt.lang == "zh" ? Language::Chinese : Language::English);
+    LanguageManager::devKeys = opt.devKeys;
     const bool maxSecondsGiven = cli.count("--max-seconds") > 0;
     app::BattleRunOptions battle;
     battle.levelNumber = opt.level;
