@@ -1,11 +1,15 @@
 #include "battle/BattleOutcome.h"
 #include "battle/GameStaticsFixture.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using testcases::PrintTo;
 
 using GameState = OldUIManager::GameState;
 using EnemyState = NPCManager::EnemyState;

@@ -92,6 +92,10 @@ struct MissileCase {
     std::size_t missiles; // within the first 1.5 s
 };
 
+void PrintTo(const MissileCase& c, std::ostream* os) {
+    *os << "level " << c.level << " -> " << c.missiles << " missiles";
+}
+
 class MissileTest : public WeaponsTest, public ::testing::WithParamInterface<MissileCase> {};
 
 TEST_P(MissileTest, MissilesComeFromWeaponsLevelTwelve) {
@@ -112,6 +116,10 @@ struct TurnCase {
     float turretSpeed; // added to the base 5.2
     bool snaps;
 };
+
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << "turretSpeed " << c.turretSpeed << (c.snaps ? ", snaps" : "");
+}
 
 class TurnTest : public WeaponsTest, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -174,6 +182,10 @@ struct ModelCase {
     int model;
     float scale;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) {
+    *os << "level " << c.level << " -> model " << c.model << ", scale " << c.scale;
+}
 
 class ModelTest : public WeaponsTest, public ::testing::WithParamInterface<ModelCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 
@@ -56,6 +58,10 @@ TEST_F(BrawnManagerTest, CoinsMayGoNegativeWhenSpentUnchecked) {
 struct RefillCase {
     int before, earned, after;
 };
+
+void PrintTo(const RefillCase& c, std::ostream* os) {
+    *os << c.before << " + " << c.earned << " -> " << c.after;
+}
 class RefillTest : public BrawnManagerTest, public ::testing::WithParamInterface<RefillCase> {};
 
 TEST_P(RefillTest, TimedRefillIsAllOrNothingUpToTheMaximum) {

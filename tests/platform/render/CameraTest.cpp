@@ -2,6 +2,8 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
@@ -9,6 +11,8 @@
 using namespace platform;
 
 namespace {
+
+using testcases::PrintTo;
 
 struct CameraCase {
     const char* name;
