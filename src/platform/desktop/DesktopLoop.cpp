@@ -218,6 +218,7 @@ void DesktopLoop::setUpWorld() {
               s.window->glDescription());
 
     s.renderer = std::make_unique<GlRenderer>(FontLocator::defaultFont());
+    s.renderer->ui().setFocusSprite(o_.focusSprite);
     s.world = std::make_unique<World>();
     World& world = *s.world;
     world.service<UiSystem>().setTextMeasurer(s.renderer->makeTextMeasurer());
@@ -359,9 +360,8 @@ void DesktopLoop::draw() {
     s.renderer->render(*s.world, s.drawable);
     UiRenderer& painter = s.renderer->ui();
     painter.begin(s.drawable);
-    if (s.input->gamepadCount() > 0)
-        if (const auto r = s.input->focusHighlight())
-            painter.frame(*r, std::max(2.0f, screen.y / 300.0f), {1.0f, 0.85f, 0.1f, 1.0f});
+    if (s.input->focusVisible())
+        if (const auto r = s.input->focusHighlight()) painter.focusMark(*s.world, *r);
     s.shell->draw(painter, screen, s.world->time().realTime);
     painter.end();
 }

@@ -45,6 +45,7 @@ public:
         int maxFps = -1;                // -1: from the settings
         long frames = 0;                // 0: until closed; else report the mean frame time and exit
         std::string dataDir;            // printed at start with the other directories
+        std::string focusSprite;        // sliced picture around the focused button; empty: a frame
         std::ostream* report = nullptr; // the timing line; null: standard output
     };
     struct Hooks {
