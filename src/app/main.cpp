@@ -7,6 +7,7 @@
 #include "app/DesktopApp.h"
 #endif
 #include "language/LanguageManager.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/World.h"
 #include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
@@ -49,9 +50,10 @@ std::vector<std::string> readBuildList(const platform::Resources& resources) {
     std::vector<std::string> scenes;
     const auto text = resources.readText("Scenes/BuildList", {".json"});
     if (!text) return scenes;
-    const auto j = nlohmann::json::parse(*text, nullptr, false, true);
+    std::string why = "not an array";
+    const auto j = platform::JsonText::parse(*text, true, &why);
     if (!j.is_array()) {
-        platform::Log::error("Scenes/BuildList: expected an array of scene names");
+        platform::Log::error("Scenes/BuildList: expected an array of scene names ({})", why);
         return scenes;
     }
     for (const auto& s : j)
@@ -92,7 +94,8 @@ int runHeadless(const Options& opt) {
                               {"frames", world.time().frameCount},
                               {"game_time", world.time().time},
                               {"entities", world.entityCount()}};
-    std::cout << summary.dump() << std::endl;
+    std::cout << summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << std::endl;
     return world.sceneName() == opt.scene ? 0 : 1;
 }
 
@@ -102,7 +105,7 @@ int runSessionHeadless(const Options& opt, bool maxSecondsGiven) {
     platform::World world;
     app::SessionRunOptions session;
     session.file = opt.session;
-    if (maxSecondsGiven) session.maxSecondsAfterLast = opt.maxSeconds;
+    if (maxSecondsGiven) session.maxSeconds = opt.maxSeconds;
     return app::runSession(world, session, std::cout,
                            [&opt](platform::World& w) { return startWorld(w, opt); });
 }
@@ -174,8 +177,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", opt.autoplay,
                  "Let the autopilot drive the tank in every battle (sessions and the window too)");
     cli.add_option("--max-seconds", opt.maxSeconds,
-                   "Game seconds before a battle counts as a timeout; for a session, real "
-                   "seconds after its last line")
+                   "Game seconds before a battle counts as a timeout; for a session, the real "
+                   "seconds it runs at most")
         ->check(CLI::PositiveNumber);
     cli.add_option("--session", opt.session,
                    "Play a session file of timed input, host answers and snapshots");
@@ -270,8 +273,13 @@ int main(int argc, char** argv) {
                 desktop.recordStart["scene"] = opt.scene;
         }
         if (upgrades) app::applyUpgradeSetting(*upgrades);
-        const auto code = app::DesktopApp::run(
-            desktop, [&opt](platform::World& world) { return startWorld(world, opt); });
+        const auto code = app::DesktopApp::run(desktop, [&opt](platform::World& world) {
+            if (startWorld(world, opt)) return std::string();
+            // Said on screen, instead of a battle that cannot be played.
+            return opt.level > 0 ? "Level " + std::to_string(opt.level) +
+                                       " cannot be played: its configuration did not load"
+                                 : std::string("The game's first scene cannot be loaded");
+        });
         if (code) return *code;
         platform::Log::info("no window can be opened here; running headless");
     }

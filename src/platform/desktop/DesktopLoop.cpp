@@ -410,7 +410,8 @@ void DesktopLoop::reportTiming() {
                                    {"scene_instances", s.renderer->scene().stats().instances},
                                    {"ui_draw_calls", s.renderer->ui().canvasDrawCalls()},
                                    {"renderer", s.window->glDescription()}};
-    (o_.report ? *o_.report : std::cout) << report.dump() << std::endl;
+    (o_.report ? *o_.report : std::cout)
+        << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     Log::info("mean frame time {:.2f} ms ({:.2f} ms of work) over {} frames", interval, work,
               s.clock.frames);
 }
