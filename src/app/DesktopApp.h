@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@ public:
         std::string screenshot;
         double at = 2.0;
         std::string record;
+        nlohmann::json recordStart = nlohmann::json::object(); // the recording's start line
         std::string session;
         std::string hostDir;    // pictures and policy text of the simulated host
         std::string hostConfig; // channel options JSON; default <hostDir>/Channel.json
@@ -31,7 +34,6 @@ public:
         bool noVsync = false;
         int maxFps = -1;
         long frames = 0;
-        bool autoplay = false; // the autopilot drives the joystick in every battle scene
         std::string dataDir;
         std::string resourceRoot;
     };

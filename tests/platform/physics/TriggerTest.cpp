@@ -7,6 +7,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,8 @@ using physicstest::TriggerLog;
 using Lines = std::vector<std::string>;
 
 namespace {
+
+using testcases::PrintTo;
 
 class TriggerTest : public ::testing::Test {
 protected:
