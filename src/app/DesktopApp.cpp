@@ -1,6 +1,7 @@
 #include "app/DesktopApp.h"
 
 #include "app/HostOverlay.h"
+#include "app/SessionRunner.h"
 #include "battle/Autopilot.h"
 #include "host/SimulatedHost.h"
 #include "platform/core/Entity.h"
@@ -54,6 +55,7 @@ std::optional<int> DesktopApp::run(const Options& o,
 
     platform::desktop::DesktopLoop::Hooks hooks;
     hooks.start = [&o, &startScene](platform::World& world) {
+        installClickSkipTest();
         startScene(world);
         if (!o.autoplay) return;
         // Scene loads replace every scene entity, so each battle gets an autopilot of its own.

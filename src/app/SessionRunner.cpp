@@ -7,10 +7,18 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
+#include "ui/BasePanel.h"
 
 #include <ostream>
 
 namespace app {
+
+void installClickSkipTest() {
+    platform::ScriptedInputSource::setSkipTest([](const platform::Entity& e) {
+        const auto* panel = e.getComponent<BasePanel>();
+        return panel && panel->hiding();
+    });
+}
 
 int runSession(platform::World& world, const SessionRunOptions& options, std::ostream& out) {
     auto script = platform::SessionScript::load(options.file);
@@ -40,6 +48,7 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
             break;
         }
     };
+    installClickSkipTest();
     auto source = std::make_unique<platform::ScriptedInputSource>(std::move(*script), handler);
     const platform::ScriptedInputSource& feed = *source;
     world.service<platform::Input>().setSource(std::move(source));

@@ -18,6 +18,10 @@ struct SessionRunOptions {
     float frameSeconds = 1.0f / 60.0f;
 };
 
+// Session clicks by name pass by the elements of panels that are hiding (headless and in the
+// window).
+void installClickSkipTest();
+
 // The world must already have its first scene requested. Returns the exit code: 0, or 2
 // when the session file cannot be read.
 int runSession(platform::World& world, const SessionRunOptions& options, std::ostream& out);

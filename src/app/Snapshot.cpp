@@ -9,6 +9,8 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
 #include "player/PlayerManager.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
@@ -90,6 +92,25 @@ json panels() {
     return out;
 }
 
+// Every active text label under a root canvas, by path.
+json labels(const platform::World& world) {
+    json out = json::object();
+    std::vector<const platform::Entity*> stack;
+    for (const platform::Entity* root : world.roots())
+        if (!root->isDestroying() && root->activeInHierarchy() &&
+            root->getComponent<platform::Canvas>())
+            stack.push_back(root);
+    while (!stack.empty()) {
+        const platform::Entity* e = stack.back();
+        stack.pop_back();
+        if (e->isDestroying() || !e->activeInHierarchy()) continue;
+        if (const auto* label = e->getComponent<platform::TextLabel>(); label && label->enabled())
+            out[e->path()] = label->text();
+        for (const platform::Entity* c : e->children()) stack.push_back(c);
+    }
+    return out;
+}
+
 json hostCalls(platform::World& world) {
     json out = json::array();
     if (ScriptedHost* host = ScriptedHost::find(world))
@@ -109,6 +130,7 @@ json Snapshot::take(platform::World& world, const std::string& label) {
                  {"frame", time.frameCount},
                  {"time_scale", time.timeScale},
                  {"scene", world.sceneName()},
+                 {"gameState", platform::enumName(OldUIManager::gameState)},
                  {"battle", battleScene ? battle() : json(nullptr)},
                  {"player", battleScene ? player() : json(nullptr)},
                  {"enemies", battleScene ? enemies() : json(nullptr)},
@@ -119,6 +141,7 @@ json Snapshot::take(platform::World& world, const std::string& label) {
                    {"max_passed_sub_level_id", user.max_passed_sub_level_id}}},
                  {"prefs", platform::PrefsStore::instance().dump()},
                  {"panels", panels()},
+                 {"labels", labels(world)},
                  {"host_calls", hostCalls(world)},
                  {"log", platform::Log::drain()}};
     return snap;

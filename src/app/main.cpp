@@ -1,12 +1,14 @@
 #include "app/BattleRun.h"
 #include "app/DemoSpinner.h"
 #include "app/GameVersion.h"
+#include "app/PrefSetting.h"
 #include "app/SessionRunner.h"
 #include "app/Sweep.h"
 #include "app/UpgradeSetting.h"
 #if TANK_HAS_DESKTOP
 #include "app/DesktopApp.h"
 #endif
+#include "battle/OldUIManager.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -37,6 +39,7 @@ struct Options {
     std::string sweep;    // level numbers to sweep
     int seeds = 1;
     int jobs = 0;
+    std::vector<std::string> prefs; // KEY=VALUE
 };
 
 std::vector<std::string> readBuildList(platform::World& world) {
@@ -53,12 +56,22 @@ std::vector<std::string> readBuildList(platform::World& world) {
     return scenes;
 }
 
-// Sets the build list and asks for the first scene; returns its name.
+// A start in a scene other than the first needs the managers the first scene carries.
+void ensureManagers(platform::World& world) {
+    if (world.findComponent<OldUIManager>(true)) return;
+    if (!world.instantiate("Prefabs/Managers/GameManagers"))
+        platform::Log::error("Prefabs/Managers/GameManagers is missing; the scene runs without "
+                             "the battle state and level holder");
+}
+
+// Sets the build list and asks for the first scene (build position 0, as a launch on the phone,
+// unless --scene names another); returns its name.
 std::string startScene(platform::World& world, const Options& opt) {
     world.setBuildList(readBuildList(world));
-    const std::string scene = !opt.scene.empty()             ? opt.scene
-                              : world.buildList().size() > 1 ? world.buildList()[1]
-                                                             : std::string("Demo");
+    const std::string scene = !opt.scene.empty()           ? opt.scene
+                              : !world.buildList().empty() ? world.buildList()[0]
+                                                           : std::string("Demo");
+    if (world.buildList().empty() || scene != world.buildList()[0]) ensureManagers(world);
     world.loadScene(scene);
     return scene;
 }
@@ -79,7 +92,9 @@ int runHeadless(const Options& opt) {
                               {"entities", world.entityCount()},
                               {"spinner_frames", spinnerFrames}};
     std::cout << summary.dump() << std::endl;
-    return world.sceneName() == scene ? 0 : 1;
+    // A launch moves on from its first scene (gate, start screen, menu): any loaded scene is fine.
+    (void)scene;
+    return world.sceneName().empty() ? 1 : 0;
 }
 
 // A session in a world of its own; with --level it starts in that battle.
@@ -128,6 +143,13 @@ int main(int argc, char** argv) {
                    "Play headless autopilot battles of these level numbers (\"1-20\", "
                    "\"1,5,10\") in child processes and print a table of the results");
     cli.add_option("--seeds", opt.seeds, "Sweep: seeds 1..K per level")->check(CLI::PositiveNumber);
+    cli.add_option("--pref", opt.prefs,
+                   "Store KEY=VALUE in the prefs store before the first frame (repeatable; a whole "
+                   "number, a number with a decimal point, or else text); without --data-dir the "
+                   "saved game is left alone")
+        ->check([](const std::string& text) {
+            return app::parsePrefSetting(text) ? std::string() : "expected KEY=VALUE";
+        });
     cli.add_option("--jobs", opt.jobs, "Sweep: battles at a time (default: one per core)")
         ->check(CLI::PositiveNumber);
 #if TANK_HAS_DESKTOP
@@ -151,15 +173,19 @@ int main(int argc, char** argv) {
 
     if (opt.seed) platform::Random::seed(*opt.seed);
     platform::Resources::setDefaultRoot(opt.resources);
-    if (upgrades && opt.dataDir.empty()) {
-        // Storing upgrade levels would overwrite the player's saved game.
-        platform::Log::info("--upgrades without --data-dir: playing on a store in memory, the "
-                            "saved game is left alone");
+    std::vector<app::PrefSetting> prefs;
+    for (const std::string& text : opt.prefs) prefs.push_back(*app::parsePrefSetting(text));
+    const bool scripted = upgrades || !prefs.empty();
+    if (scripted && opt.dataDir.empty()) {
+        // Storing scripted values would overwrite the player's saved game.
+        platform::Log::info("--upgrades or --pref without --data-dir: playing on a store in "
+                            "memory, the saved game is left alone");
         platform::PrefsStore::setInstance(platform::PrefsStore::openInMemory());
     } else {
         platform::PrefsStore::useDirectory(
             opt.dataDir.empty() ? platform::PrefsStore::defaultDirectory("tankgame") : opt.dataDir);
     }
+    app::applyPrefSettings(prefs);
     if (opt.headless && !opt.session.empty())
         return runSessionHeadless(opt, cli.count("--max-seconds") > 0);
     app::BattleRunOptions battle;
@@ -174,7 +200,7 @@ int main(int argc, char** argv) {
     if (!opt.headless) {
         desktop.frames = cli.count("--frames") ? opt.frames : 0;
         desktop.dataDir = !opt.dataDir.empty() ? opt.dataDir
-                          : upgrades           ? std::string("(in memory)")
+                          : scripted           ? std::string("(in memory)")
                                                : platform::PrefsStore::defaultDirectory("tankgame");
         desktop.resourceRoot = opt.resources;
         desktop.session = opt.session;

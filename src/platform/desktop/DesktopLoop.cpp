@@ -202,6 +202,7 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
                         focused = ev == SDL_WINDOWEVENT_FOCUS_GAINED;
                         applyMute();
                         if (!focused) input.releaseAll();
+                        shell->focusChanged(focused);
                     } else if (ev == SDL_WINDOWEVENT_SIZE_CHANGED && !window->fullscreen()) {
                         settings.windowWidth = e.window.data1;
                         settings.windowHeight = e.window.data2;

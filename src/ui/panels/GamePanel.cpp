@@ -6,6 +6,8 @@
 #include "battle/SubLevelInfo.h"
 #include "language/LanguageManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "player/PlayerManager.h"
@@ -56,6 +58,9 @@ void GamePanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void GamePanel::update() {
+    if (const auto* input = world().findService<platform::Input>();
+        input && input->getKeyDown(platform::Key::Escape))
+        PausePanel::TogglePause();
     platform::Image* bar = hpBar.get();
     if (!bar) return;
     // Before the first tank spawns the maximum is 0: show an empty bar, not a division by 0.

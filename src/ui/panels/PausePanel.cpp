@@ -1,5 +1,6 @@
 #include "ui/panels/PausePanel.h"
 
+#include "battle/OldUIManager.h"
 #include "host/AdShow.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
@@ -43,5 +44,27 @@ void PausePanel::Restart() {
 void PausePanel::GoHome() { ResultActions::GoHome(world()); }
 
 void PausePanel::Resume() { UIManager::Instance().HidePanel<PausePanel>(); }
+
+bool PausePanel::PauseRunningBattle() {
+    UIManager& ui = UIManager::Instance();
+    if (const BasePanel* shown = ui.FindPanel(kTypeName);
+        shown && shown->entity().activeSelf() && !shown->hiding())
+        return false;
+    // Only a battle whose HUD is up can be paused: a result panel or a loading screen is not.
+    const BasePanel* hud = ui.FindPanel("GamePanel");
+    if (OldUIManager::gameState != OldUIManager::GameState::run || !hud ||
+        !hud->entity().activeSelf() || hud->hiding())
+        return false;
+    ui.ShowPanel<PausePanel>();
+    return true;
+}
+
+void PausePanel::TogglePause() {
+    if (PauseRunningBattle()) return;
+    UIManager& ui = UIManager::Instance();
+    if (auto* shown = dynamic_cast<PausePanel*>(ui.FindPanel(kTypeName));
+        shown && shown->entity().activeSelf() && !shown->hiding())
+        shown->Resume();
+}
 
 TANK_REGISTER_COMPONENT(PausePanel)

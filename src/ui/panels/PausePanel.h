@@ -30,6 +30,12 @@ public:
     void GoHome();
     void Resume();
 
+    // Opens the pause dialog over a running battle (the window lost focus); false when there is
+    // no running battle or the dialog is already up.
+    static bool PauseRunningBattle();
+    // Escape and a gamepad's Start: opens the dialog over a running battle, or resumes.
+    static void TogglePause();
+
     platform::Ref<platform::Button> restartBtn;
     platform::Ref<platform::Button> homeBtn;
     platform::Ref<platform::Button> resumeBtn;
