@@ -1,6 +1,7 @@
 #include "app/SessionRunner.h"
 
 #include "app/Snapshot.h"
+#include "battle/Autopilot.h"
 #include "host/ScriptedHost.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -53,6 +54,13 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
     const platform::ScriptedInputSource& feed = *source;
     world.service<platform::Input>().setSource(std::move(source));
 
+    if (options.autoplay) {
+        // Scene loads replace every scene entity, so each battle gets an autopilot of its own.
+        world.onSceneLoaded(platform::RefBase{}, [&world](const std::string& scene) {
+            if (scene == "GameScene" && !world.findComponent<Autopilot>())
+                world.createEntity("Autopilot").addComponent<Autopilot>();
+        });
+    }
     world.step(0.0f); // performs the requested scene load
     for (;;) {
         world.step(options.frameSeconds);

@@ -16,6 +16,7 @@ struct SessionRunOptions {
     std::string file;
     double maxSecondsAfterLast = 5.0;
     float frameSeconds = 1.0f / 60.0f;
+    bool autoplay = false; // the autopilot drives the joystick in every battle scene
 };
 
 // Session clicks by name pass by the elements of panels that are hiding (headless and in the

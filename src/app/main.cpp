@@ -108,6 +108,7 @@ int runSessionHeadless(const Options& opt, bool maxSecondsGiven) {
     app::SessionRunOptions session;
     session.file = opt.session;
     if (maxSecondsGiven) session.maxSecondsAfterLast = opt.maxSeconds;
+    session.autoplay = opt.autoplay;
     return app::runSession(world, session, std::cout);
 }
 
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
             opt.dataDir.empty() ? platform::PrefsStore::defaultDirectory("tankgame") : opt.dataDir);
     }
     app::applyPrefSettings(prefs);
+    if (upgrades && !opt.session.empty()) app::applyUpgradeSetting(*upgrades);
     if (opt.headless && !opt.session.empty())
         return runSessionHeadless(opt, cli.count("--max-seconds") > 0);
     app::BattleRunOptions battle;
