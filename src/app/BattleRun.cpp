@@ -4,6 +4,7 @@
 #include "battle/Autopilot.h"
 #include "ui/UIManager.h"
 
+#include "audio/BKMusic.h"
 #include "battle/GameLevel.h"
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
@@ -50,6 +51,15 @@ std::string hashText(const std::string& text) {
     return out;
 }
 
+// Effects the audio player started, by clip, and the copies it silenced for newer ones.
+nlohmann::json soundTotals(bool cut) {
+    nlohmann::json out = nlohmann::json::object();
+    if (const BKMusic* music = BKMusic::Instance())
+        for (const BKMusic::ClipCount& c : music->PlayedCounts())
+            if (const int n = cut ? c.cut : c.played; n > 0) out[c.clip] = n;
+    return out;
+}
+
 } // namespace
 
 std::pair<int, int> levelOfNumber(int levelNumber) {
@@ -57,13 +67,16 @@ std::pair<int, int> levelOfNumber(int levelNumber) {
 }
 
 bool prepareBattle(platform::World& world, int levelNumber) {
-    // The battle-state holder and level holder normally come from the first scene.
-    if (!world.findComponent<OldUIManager>() &&
-        !world.instantiate("Prefabs/Managers/GameManagers")) {
+    // The battle-state holder, level holder, audio player and language manager normally come
+    // from the first scene.
+    const bool skippedStart = !world.findComponent<OldUIManager>();
+    if (skippedStart && !world.instantiate("Prefabs/Managers/GameManagers")) {
         platform::Log::error("battle run: Prefabs/Managers/GameManagers is missing");
         return false;
     }
     world.step(0.0f); // the managers start: configuration loaded, level holder reset
+    // The start scene starts the music; a battle started directly does it in its place.
+    if (BKMusic* music = BKMusic::Instance(); music && skippedStart) music->PlayMusic("Sounds/BGM");
     GameLevel* holder = world.findComponent<GameLevel>();
     const auto [level, subLevel] = levelOfNumber(levelNumber);
     if (!holder) {
@@ -163,6 +176,8 @@ int runBattle(const BattleRunOptions& options) {
         {"currentTank", PlayerManager::currentTank},
         {"autoplay", options.autoplay},
         {"entities", world.entityCount()},
+        {"sounds", soundTotals(false)},
+        {"sounds_cut", soundTotals(true)},
     };
     std::cout << summary.dump() << std::endl;
     return 0;

@@ -1,5 +1,6 @@
 #include "app/Snapshot.h"
 
+#include "audio/BKMusic.h"
 #include "battle/GameLevel.h"
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
@@ -111,6 +112,14 @@ json labels(const platform::World& world) {
     return out;
 }
 
+// Effects started since the previous snapshot, by clip.
+json sounds() {
+    json out = json::object();
+    if (BKMusic* music = BKMusic::Instance())
+        for (const auto& [clip, n] : music->DrainPlayed()) out[clip] = n;
+    return out;
+}
+
 json hostCalls(platform::World& world) {
     json out = json::array();
     if (ScriptedHost* host = ScriptedHost::find(world))
@@ -143,6 +152,7 @@ json Snapshot::take(platform::World& world, const std::string& label) {
                  {"panels", panels()},
                  {"labels", labels(world)},
                  {"host_calls", hostCalls(world)},
+                 {"sounds", sounds()},
                  {"log", platform::Log::drain()}};
     return snap;
 }

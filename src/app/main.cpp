@@ -9,6 +9,7 @@
 #include "app/DesktopApp.h"
 #endif
 #include "battle/OldUIManager.h"
+#include "language/LanguageManager.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -40,6 +41,8 @@ struct Options {
     int seeds = 1;
     int jobs = 0;
     std::vector<std::string> prefs; // KEY=VALUE
+    std::string lang;               // "zh" or "en"; empty: the system language
+    bool devKeys = false;
 };
 
 std::vector<std::string> readBuildList(platform::World& world) {
@@ -153,6 +156,10 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--jobs", opt.jobs, "Sweep: battles at a time (default: one per core)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--lang", opt.lang, "Language of the texts: zh or en (default: the system's)")
+        ->check(CLI::IsMember({"zh", "en"}));
+    cli.add_flag("--dev-keys", opt.devKeys,
+                 "Developer keys: R deletes every stored value (coins, levels, settings)");
 #if TANK_HAS_DESKTOP
     app::DesktopApp::Options desktop;
     app::DesktopApp::addOptions(cli, desktop);
@@ -173,6 +180,9 @@ int main(int argc, char** argv) {
     }
 
     if (opt.seed) platform::Random::seed(*opt.seed);
+    if (!opt.lang.empty())
+        LanguageManager::SetOverride(opt.lang == "zh" ? Language::Chinese : Language::English);
+    LanguageManager::devKeys = opt.devKeys;
     platform::Resources::setDefaultRoot(opt.resources);
     std::vector<app::PrefSetting> prefs;
     for (const std::string& text : opt.prefs) prefs.push_back(*app::parsePrefSetting(text));

@@ -1,5 +1,6 @@
 #include "battle/GameStatics.h"
 
+#include "audio/BKMusic.h"
 #include "battle/GameLevel.h"
 #include "battle/LevelConfig.h"
 #include "battle/MoneyPropConfig.h"
@@ -7,6 +8,7 @@
 #include "battle/NpcPropConfig.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
+#include "language/LanguageManager.h"
 #include "player/OldJoystick.h"
 #include "player/PlayerManager.h"
 #include "progress/BrawnManager.h"
@@ -28,4 +30,6 @@ void ResetGameStatics() {
     UserData::ResetStatics();
     LocalClock::ResetStatics();
     UIManager::ResetStatics();
+    BKMusic::ResetStatics();
+    LanguageManager::ResetStatics();
 }

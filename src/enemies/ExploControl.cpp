@@ -1,15 +1,15 @@
 #include "enemies/ExploControl.h"
 
+#include "audio/BKMusic.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
-#include "player/ProjectileUtil.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 void ExploControl::start() {
     platform::Log::info("播放爆炸音效");
-    projectile::PlaySound(kSound);
+    BKMusic::Play(kSound);
     world().destroy(entity(), kLifeSeconds);
     for (std::size_t i = 0; i < ambientEmitters.size(); ++i) {
         const ExplosionPart& part = ambientEmitters[i];

@@ -1,5 +1,6 @@
 #include "enemies/NPC.h"
 
+#include "audio/BKMusic.h"
 #include "battle/NPCManager.h"
 #include "battle/NpcPropConfig.h"
 #include "battle/ObjectBuffer.h"
@@ -101,7 +102,7 @@ void NPC::DistanceAndPlayer() {
                 if (platform::Animation* anim = mAnima.get()) anim->play("stop");
                 if (fuse && soundOn()) {
                     fuse->setLoop(true);
-                    fuse->play();
+                    BKMusic::PlayOwned(*fuse);
                 }
                 invoke("TNTExplodeWait", kTntStepSeconds, [this] { TNTExplodeWait(); });
                 return;
@@ -110,7 +111,7 @@ void NPC::DistanceAndPlayer() {
         }
         if (!arrived && fuse && soundOn()) {
             fuse->stop();
-            fuse->play();
+            BKMusic::PlayOwned(*fuse);
         }
         return;
     }

@@ -1,5 +1,6 @@
 #include "enemies/Props.h"
 
+#include "audio/BKMusic.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
 #include "enemies/MaterialFlash.h"
@@ -9,7 +10,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/random/Random.h"
 #include "player/PlayerManager.h"
-#include "player/ProjectileUtil.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
 #include "ui/panels/GamePanel.h"
@@ -120,7 +120,7 @@ void Props::Collect(Kind k) {
     switch (k) {
     case Kind::Coin:
         BrawnManager::Instance().AddCoins(kCoinValue);
-        projectile::PlaySound("Sounds/FDBtn");
+        BKMusic::Play("Sounds/FDBtn");
         RefreshHud(world().findComponent<GamePanel>());
         break;
     case Kind::FixBox:
@@ -182,7 +182,7 @@ void Props::onTriggerEnter(platform::Collider& other) {
     if (!entity().activeInHierarchy()) return; // already handed back in this physics step
     const Kind k = kind();
     if (PowerUp(k) || k == Kind::FixBox) {
-        projectile::PlaySound("Sounds/Tap");
+        BKMusic::Play("Sounds/Tap");
         return;
     }
     Entity& hit = other.entity();

@@ -1,5 +1,6 @@
 #include "player/Bullet.h"
 
+#include "audio/BKMusic.h"
 #include "battle/NPCManager.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
@@ -80,7 +81,7 @@ void Bullet::onTriggerEnter(platform::Collider& other) {
     Entity& hit = other.entity();
     if (isPlayer && hit.compareTag("Enemy")) {
         Log::debug("播放子弹命中敌人音效");
-        projectile::PlaySound("Sounds/Hit");
+        BKMusic::Play("Sounds/Hit");
         projectile::CloneEffect(spark, transform());
         _currentDamage = PlayerDamage();
         Log::debug("玩家伤害: {}", _currentDamage);

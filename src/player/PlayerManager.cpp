@@ -1,12 +1,12 @@
 #include "player/PlayerManager.h"
 
+#include "audio/BKMusic.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
 #include "enemies/MaterialFlash.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
-#include "player/ProjectileUtil.h"
 #include "player/Weapons.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
@@ -50,14 +50,14 @@ void PlayerManager::ApplyNPCDamage(float damage) {
     if (!tank || !tank->activeInHierarchy()) return;
     if (tankInvincible) return;
     if (OldUIManager::currentLevelInvincible) return;
-    projectile::PlaySound("Sounds/Hit");
+    BKMusic::Play("Sounds/Hit");
     playerHP -= hit;
     if (const Weapons* weapons = WeaponsScript.get())
         if (MaterialFlash* flash = weapons->_flash.get()) flash->Flash();
     if (playerHP <= 0.0f) {
         playerHP = 0.0f;
         playerState = PlayerState::dead;
-        projectile::PlaySound("Sounds/enemyExplosion");
+        BKMusic::Play("Sounds/enemyExplosion");
     }
 }
 

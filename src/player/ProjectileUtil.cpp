@@ -1,10 +1,8 @@
 #include "player/ProjectileUtil.h"
 
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "progress/BrawnManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,18 +25,6 @@ glm::quat TurnTowards(const glm::quat& current, const glm::vec3& from, const glm
 void CloneEffect(const platform::Ref<platform::Entity>& effect, const platform::Transform& at) {
     if (const platform::Entity* proto = effect.get())
         proto->world().instantiate(*proto, at.position(), at.rotation());
-}
-
-void PlaySound(std::string_view clip) {
-    platform::World* world = platform::World::current();
-    if (!world) return;
-    platform::Entity& e = world->createEntity("SoundTempObj");
-    e.setTag("TempSounds");
-    auto& source = e.addComponent<platform::AudioSource>();
-    source.setClip(clip);
-    source.setVolume(BrawnManager::Instance().SoundValue());
-    source.play();
-    world->destroy(e, 1.0f);
 }
 
 } // namespace projectile

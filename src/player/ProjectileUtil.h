@@ -5,8 +5,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include <string_view>
-
 namespace platform {
 class Entity;
 class Transform;
@@ -22,8 +20,5 @@ glm::quat TurnTowards(const glm::quat& current, const glm::vec3& from, const glm
                       float factor);
 // Clones the effect template, when set, at the transform's position and rotation.
 void CloneEffect(const platform::Ref<platform::Entity>& effect, const platform::Transform& at);
-// A one-off sound on a temporary entity ("SoundTempObj", tagged "TempSounds") at the user's
-// sound volume, cut off after a second; the form the audio player's sounds take.
-void PlaySound(std::string_view clip);
 
 } // namespace projectile

@@ -1,5 +1,6 @@
 #include "player/Weapons.h"
 
+#include "audio/BKMusic.h"
 #include "battle/MoneyPropConfig.h"
 #include "battle/NPCManager.h"
 #include "battle/ObjectBuffer.h"
@@ -7,7 +8,6 @@
 #include "enemies/MaterialFlash.h"
 #include "enemies/NPC.h"
 #include "platform/anim/Animation.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
@@ -17,7 +17,6 @@
 #include "player/PlayerManager.h"
 #include "player/ProjectileUtil.h"
 #include "player/SkillBullet.h"
-#include "progress/BrawnManager.h"
 #include "progress/UserData.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -65,23 +64,8 @@ void Weapons::start() {
     if (static_cast<int>(attribute.size()) < kModelCount)
         Log::error("Weapons on '{}': attribute holds {} models, {} expected", entity().name(),
                    attribute.size(), kModelCount);
-    auto& shootAudio = entity().addComponent<platform::AudioSource>();
-    shootAudio.setClip("Sounds/Shoot");
-    shootAudio.setPlayOnAwake(false);
-    shootAudio_ = platform::Ref<platform::AudioSource>(&shootAudio);
-    auto& guideAudio = entity().addComponent<platform::AudioSource>();
-    guideAudio.setClip("Sounds/GuideShoot");
-    guideAudio.setPlayOnAwake(false);
-    guideAudio_ = platform::Ref<platform::AudioSource>(&guideAudio);
     WeaponsChange();
     ArmorsChange();
-}
-
-void Weapons::playClip(const platform::Ref<platform::AudioSource>& source) {
-    if (platform::AudioSource* s = source.get()) {
-        s->setVolume(BrawnManager::Instance().SoundValue());
-        s->play();
-    }
 }
 
 void Weapons::onEnable() { startShoot = true; }
@@ -116,7 +100,7 @@ void Weapons::Shoot() {
     if (att().weaponsLevel >= kGuidedLevel) SendGuided();
     if (!startShoot) return;
     startShoot = false;
-    playClip(shootAudio_);
+    BKMusic::Play("Sounds/Shoot");
     float fireinterval = att().baseAttackSpeed + att().attackSpeed;
     if (OldUIManager::firePowerProp > 0.0f) fireinterval *= 0.5f;
     Log::debug("玩家射速: {}", fireinterval);
@@ -151,7 +135,7 @@ platform::Routine Weapons::Shoot1(float fireinterval, int bullet, int index) {
 
 void Weapons::launch(int launcher) {
     Log::debug("播放导弹音效");
-    playClip(guideAudio_);
+    BKMusic::Play("Sounds/GuideShoot");
     if (launcher >= static_cast<int>(bulletPos.size())) return;
     if (const platform::Entity* at = bulletPos[static_cast<std::size_t>(launcher)].get())
         ObjectBuffer::InstantiateObject(guide, at->transform().position(),

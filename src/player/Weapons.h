@@ -12,9 +12,6 @@
 #include <vector>
 
 class MaterialFlash;
-namespace platform {
-class AudioSource;
-}
 
 // The tank's own actions while the player steers: aims the turret, fires pooled volleys and
 // guided missiles, shows the power-up effects and the models matching the upgrade levels.
@@ -108,12 +105,7 @@ public:
 
 private:
     Attribute* model(int index);
-    void playClip(const platform::Ref<platform::AudioSource>& source);
     void setCycleEffects(int index, bool on);
     void setGlows(bool on);
     void launch(int launcher);
-
-    // Sources on the tank, made at start, so firing creates no entities.
-    platform::Ref<platform::AudioSource> shootAudio_;
-    platform::Ref<platform::AudioSource> guideAudio_;
 };

@@ -2,16 +2,16 @@
 
 #include <string_view>
 
-// The one way panels play their sounds, so that moving them onto the audio player is one edit.
+// How panels play their sounds: through the audio player when one exists (none in small test
+// worlds), so a panel never needs to check.
 class PanelSound {
 public:
     static constexpr std::string_view kButton = "Sounds/Button";
 
-    // A one-shot sound at the user's sound volume.
+    // A one-shot effect.
     static void Play(std::string_view clip);
     // A one-shot sound whose player is removed after `seconds` (the result jingles).
     static void Play(std::string_view clip, float seconds);
-    // Loops a music clip on a player that survives scene loads; the same clip already playing
-    // goes on undisturbed.
+    // The music, looping.
     static void PlayMusic(std::string_view clip);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/BKMusic.h"
 #include "battle/GameStaticsFixture.h"
 #include "battle/NPCManager.h"
 #include "battle/ObjectBuffer.h"
@@ -27,6 +28,7 @@ protected:
         world.resources().setRoot(std::string(TANK_TEST_FIXTURES) + "/enemies");
         ASSERT_NE(world.instantiate("Prefabs/Registry"), nullptr);
         ASSERT_TRUE(ObjectBuffer::objectBuffer);
+        world.createEntity("BKMusic").addComponent<BKMusic>();
         tank = &world.createEntity("Tank");
         PlayerManager::playerTransform = tank;
         PlayerManager::playerHP = PlayerManager::playerMaxHP = 100.0f;

@@ -1,3 +1,4 @@
+#include "audio/BKMusic.h"
 #include "battle/GameLevel.h"
 #include "battle/GameStaticsFixture.h"
 #include "battle/ObjectBuffer.h"
@@ -52,6 +53,7 @@ protected:
     void SetUp() override {
         GameStaticsTest::SetUp();
         OldUIManager::gameState = State::run;
+        world.createEntity("BKMusic").addComponent<BKMusic>();
     }
     Entity* proto(const char* json) {
         return world.templates().build(nlohmann::json::parse(json), "effects-test");

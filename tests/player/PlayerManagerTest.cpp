@@ -1,6 +1,7 @@
 #include "player/PlayerManager.h"
 #include "battle/BattleFixture.h"
 #include "enemies/MaterialFlash.h"
+#include "platform/audio/AudioSource.h"
 #include "player/Weapons.h"
 #include "progress/UserData.h"
 #include "ui/UIManager.h"
@@ -39,7 +40,15 @@ protected:
         EXPECT_NE(t, nullptr);
         return *t;
     }
-    std::size_t sounds() const { return active("SoundTempObj").size(); }
+    // Temporary sound entities playing this clip (the tank's guns sound too).
+    std::size_t sounds(std::string_view clip) const {
+        std::size_t n = 0;
+        for (Entity* e : active("SoundTempObj"))
+            if (const auto* s = e->getComponent<platform::AudioSource>();
+                s && s->clip() && s->clip()->path() == clip)
+                ++n;
+        return n;
+    }
 
     PlayerManager* manager = nullptr;
     Entity* grid = nullptr;
@@ -120,7 +129,7 @@ TEST_P(DamageTest, AHitCostsAtLeastOneUnlessTheTankIsProtected) {
     PlayerManager::ApplyNPCDamage(c.damage);
     EXPECT_FLOAT_EQ(PlayerManager::playerHP, c.hpAfter);
     const bool hurt = c.hpAfter < 100.0f;
-    EXPECT_EQ(sounds(), hurt ? 1u : 0u) << "the hit sound plays only on damage";
+    EXPECT_EQ(sounds("Sounds/Hit"), hurt ? 1u : 0u) << "the hit sound plays only on damage";
     EXPECT_EQ(flash._isFlash, hurt);
     EXPECT_EQ(PlayerManager::playerState, PlayerState::wait);
 }

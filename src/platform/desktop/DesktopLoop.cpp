@@ -15,6 +15,7 @@
 #include "platform/desktop/XdgDirs.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/locale/SystemLocale.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/UiSystem.h"
@@ -101,6 +102,15 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         Log::warn("SDL does not start: {}", SDL_GetError());
         return std::nullopt;
+    }
+    // Consulted only when the locale variables say nothing.
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            std::string first = locales[0].language;
+            if (locales[0].country) first += std::string("_") + locales[0].country;
+            SystemLocale::setDesktopPreferred(first);
+        }
+        SDL_free(locales);
     }
     // With no display SDL settles for a driver that shows nothing; only a screenshot or an
     // explicit SDL_VIDEODRIVER wants that.
