@@ -54,9 +54,10 @@ void LostPanel::OnReviveResult(bool watched) {
         AdShow::AdAlert("复活失败!", "Revive failed!");
         return;
     }
-    // A success that arrives after the player moved on (restart, home) or after this battle's
-    // revive was granted grants nothing.
-    if (!CanRevive() || hiding() || OldUIManager::gameState != OldUIManager::GameState::GameOver ||
+    // A success that arrives after the player moved on (restart, home: the tank died with the
+    // battle scene) or after this battle's revive was granted grants nothing.
+    if (!CanRevive() || hiding() || !PlayerManager::playerTransform ||
+        OldUIManager::gameState != OldUIManager::GameState::GameOver ||
         world().sceneLoadPending()) {
         platform::Log::info("LostPanel: revive answer after the battle moved on; ignored");
         return;
