@@ -24,10 +24,10 @@ ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "resources/Sounds"
 SR = 44100
 CEILING_DB = -1.5  # sample peak ceiling before encoding; decoded peaks must stay at or below -1
-EFFECT_LUFS = -19.0  # loudest 400 ms of each effect
-JINGLE_LUFS = -18.0
-VOICE_LUFS = -18.0
-MUSIC_LUFS = -16.0  # integrated
+EFFECT_LUFS = -21.0  # loudest 400 ms of each effect
+JINGLE_LUFS = -20.0
+VOICE_LUFS = -20.0
+MUSIC_LUFS = -18.0  # integrated: the usual level for handheld games, with headroom to mix
 
 
 # ---------------------------------------------------------------- basics
@@ -731,11 +731,51 @@ def seam_step(x):
     return abs(mono[0] - mono[-1]) / inner
 
 
+def busy_moment(clips, music, limit=None, merge=False):
+    """Two seconds of a crowded battle, mixed the way a plain mixer sums its channels.
+
+    Thirty hits spread over a second, eight explosions, a volley every 0.12 s (the gun
+    restarts its clip) and fifteen coins, each started on a 60 Hz frame, over the music. With
+    limit, at most that many copies of one clip play at once (the oldest is dropped with a 5 ms
+    fade); with merge, copies of one clip started in the same frame play once."""
+    rng = np.random.default_rng(7)
+    frame = SR // 60
+    n = seconds(2.5)
+    out = music[seconds(20.0) : seconds(20.0) + n].mean(axis=1).copy()
+    starts = {
+        "Hit": rng.uniform(0.0, 1.0, 30),
+        "enemyExplosion": rng.uniform(0.2, 1.2, 8),
+        "FDBtn": rng.uniform(0.6, 1.6, 15),
+    }
+    for name, times in starts.items():
+        x = clips[name]
+        playing = []
+        frames = [int(t * SR) // frame * frame for t in times]
+        for at in sorted(set(frames) if merge else frames):
+            playing = [p for p in playing if p + len(x) > at]
+            if limit and len(playing) >= limit:
+                old = playing.pop(0)
+                cut = x[at - old :]
+                tail = np.zeros_like(cut)
+                f = min(seconds(0.005), len(cut))
+                tail[:f] = cut[:f] * np.linspace(1.0, 0.0, f)
+                out[at : at + len(cut)] -= cut - tail
+            out[at : at + len(x)] += x
+            playing.append(at)
+    shoot = clips["Shoot"]
+    for at in range(0, seconds(2.0), seconds(0.12)):
+        shot = shoot[: seconds(0.12)].copy()
+        shot[-seconds(0.005) :] *= np.linspace(1.0, 0.0, seconds(0.005))
+        out[at : at + len(shot)] += shot
+    return db(np.max(np.abs(out))), 100.0 * float(np.mean(np.abs(out) > 1.0))
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for old in list(OUT.glob("*.wav")) + list(OUT.glob("*.ogg")):
         old.unlink()
     rows = []
+    heard_by_name = {}
     jobs = [("BGM", lambda rng: make_music(), MUSIC_LUFS, "ogg", "the music: 32 bars at 126 bpm in C major (verse, chorus, verse with bells, bridge), a seamless loop")] + CLIPS
     for serial, (name, maker, target, kind, about) in enumerate(jobs, start=1):
         rng = np.random.default_rng(serial)
@@ -748,6 +788,7 @@ def main():
         else:
             write_ogg(path, x, 4 if name == "BGM" else 3, serial)
             heard = decode_ogg(path)
+        heard_by_name[name] = heard
         peak = db(np.max(np.abs(heard)))
         if peak > -1.0:
             sys.exit(f"{name}: decoded peak {peak:.2f} dBFS is above -1 dBFS")
@@ -759,10 +800,13 @@ def main():
             "seam": seam_step(heard) if loop else None, "limited": limited,
         })
         print(f"{path.name}: {rows[-1]['seconds']:.2f} s, peak {peak:.1f} dBFS, M max {rows[-1]['mmax']:.1f} LUFS", file=sys.stderr)
-    write_readme(rows)
+    busy = [busy_moment(heard_by_name, heard_by_name["BGM"], limit, merge) for limit, merge in ((None, False), (4, False), (4, True))]
+    half = {name: x * 0.5 for name, x in heard_by_name.items()}
+    busy.append(busy_moment(half, heard_by_name["BGM"], 4, True))
+    write_readme(rows, busy)
 
 
-def write_readme(rows):
+def write_readme(rows, busy):
     lines = [
         "# Sounds",
         "",
@@ -822,8 +866,25 @@ def write_readme(rows):
         "- matched loudness: no single clip jumps out of the mix.",
         "",
         "The audio player adds a voice limit per clip: only a few copies of one clip play at once,",
-        "and a new copy drops the oldest or quietest copy of the same clip still playing. With that,",
-        "thirty enemies exploding read as a few overlapping booms rather than noise.",
+        "and a new copy drops the oldest or quietest copy of the same clip still playing, so thirty",
+        "enemies exploding read as a few overlapping booms rather than noise. Copies of one clip",
+        "started in the same frame begin on the same sample and add up in phase (two copies are",
+        "6 dB louder, not 3), so playing those once helps most against the mixer clipping.",
+        "",
+        "The script mixes a crowded moment to show it: over the music, thirty hits within a",
+        "second, eight explosions, fifteen coins and a volley every 0.12 s, each started on a",
+        "60 Hz frame and summed as a plain mixer sums its channels:",
+        "",
+        "| mixing | peak | samples clipped |",
+        "|---|---|---|",
+        f"| every copy plays | {busy[0][0]:+.1f} dBFS | {busy[0][1]:.2f} % |",
+        f"| at most 4 copies of a clip, the oldest dropped | {busy[1][0]:+.1f} dBFS | {busy[1][1]:.2f} % |",
+        f"| the same, and one copy per clip and frame | {busy[2][0]:+.1f} dBFS | {busy[2][1]:.2f} % |",
+        f"| the same, with the effects at volume 0.5 | {busy[3][0]:+.1f} dBFS | {busy[3][1]:.2f} % |",
+        "",
+        "A lone effect needs its level to be heard over the music, a crowd needs about 6 dB of",
+        "headroom: a soft limiter (or a compressor) on the mixer's output gives both, where lower",
+        "levels in these files would make every single effect too quiet.",
         "",
     ]
     (OUT / "README.md").write_text("\n".join(lines), encoding="utf-8")

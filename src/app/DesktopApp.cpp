@@ -52,6 +52,7 @@ std::optional<int> DesktopApp::run(const Options& o,
     lo.maxFps = o.maxFps;
     lo.frames = o.frames;
     lo.dataDir = o.dataDir;
+    lo.focusSprite = "Textures/UI/FocusRing";
 
     platform::desktop::DesktopLoop::Hooks hooks;
     hooks.start = [&o, &startScene](platform::World& world) {

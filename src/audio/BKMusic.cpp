@@ -100,7 +100,7 @@ BKMusic::Voices& BKMusic::voicesOf(std::string_view res, const ClipPtr& known) {
         if (v.clip->path() == res) return v;
     ClipPtr clip = known ? known : world().service<platform::AudioSystem>().loadClip(res);
     // Said once per clip: a missing effect is a content fault, not a per-shot event.
-    if (clip->isEmpty()) Log::info("BKMusic: no clip at '{}'; it plays nothing", res);
+    if (clip->isEmpty()) Log::warn("BKMusic: no clip at '{}'; it plays nothing", res);
     Voices& v = voices_.emplace_back();
     v.clip = std::move(clip);
     v.count = counts_.size();
@@ -125,15 +125,21 @@ std::vector<std::pair<std::string, int>> BKMusic::DrainPlayed() {
     return out;
 }
 
-void BKMusic::takeVoice(Voices& v, AudioSource& source) {
+bool BKMusic::takeVoice(Voices& v, AudioSource& source) {
+    const std::uint64_t frame = world().time().frameCount;
     const std::size_t n = static_cast<std::size_t>(std::clamp(voicesPerClip, 1, kMaxVoicesPerClip));
     std::size_t slot = n;
     std::size_t oldest = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const AudioSource* s = v.sources[i].get();
         if (!s || !s->isPlaying()) {
-            slot = i;
-            break;
+            if (slot == n) slot = i;
+            continue;
+        }
+        // Started on the same sample, a second copy adds only loudness (6 dB, in phase).
+        if (v.started[i] == frame) {
+            count(v, false);
+            return false;
         }
         if (v.started[i] < v.started[oldest]) oldest = i;
     }
@@ -143,7 +149,8 @@ void BKMusic::takeVoice(Voices& v, AudioSource& source) {
         slot = oldest;
     }
     v.sources[slot] = platform::Ref<AudioSource>(&source);
-    v.started[slot] = world().time().realTime;
+    v.started[slot] = frame;
+    return true;
 }
 
 Entity& BKMusic::startTemp(Voices* v, const ClipPtr& clip) {
@@ -154,10 +161,7 @@ Entity& BKMusic::startTemp(Voices* v, const ClipPtr& clip) {
     source.setClip(clip);
     source.setVolume(BrawnManager::Instance().SoundValue());
     if (v) count(*v, true);
-    if (v && clip && !clip->isEmpty()) {
-        takeVoice(*v, source);
-        source.play();
-    }
+    if (v && clip && !clip->isEmpty() && takeVoice(*v, source)) source.play();
     return e;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Routine.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,8 +25,10 @@
 //
 // Overlap: any number of effects may overlap, but at most voicesPerClip copies of one clip
 // sound at a time. A further copy takes the voice of the oldest one, which for the short,
-// decaying effects of a battle is also the quietest; thirty units under fire stay a crackle
-// rather than a roar. The silenced entity still goes at its own time.
+// decaying effects of a battle is also the quietest, and a copy of a clip already started in
+// the same frame stays silent: it would start on the same sample and only make the first one
+// louder. Thirty units under fire stay a crackle rather than a roar. Every copy still gets its
+// entity, which goes at its own time.
 class BKMusic : public platform::Component {
     TANK_COMPONENT(BKMusic)
 public:
@@ -77,7 +80,7 @@ public:
     struct ClipCount {
         std::string clip;
         int played = 0; // since the player was made
-        int cut = 0;    // copies that lost their voice to a newer one
+        int cut = 0;    // copies silenced by the voice limit (dropped, or doubles in a frame)
         int fresh = 0;  // played since the last DrainPlayed
     };
     const std::vector<ClipCount>& PlayedCounts() const { return counts_; }
@@ -93,8 +96,8 @@ private:
     struct Voices {
         ClipPtr clip;
         std::array<platform::Ref<platform::AudioSource>, kMaxVoicesPerClip> sources;
-        std::array<double, kMaxVoicesPerClip> started{};
-        std::size_t count = 0; // index into counts_
+        std::array<std::uint64_t, kMaxVoicesPerClip> started{}; // frame numbers
+        std::size_t count = 0;                                  // index into counts_
     };
 
     // The voices of a clip path, the clip loaded (or taken from the caller) on first use.
@@ -102,7 +105,8 @@ private:
     void count(Voices& v, bool played);
     // Makes the temporary entity and starts the clip at the sound volume on a voice of v's.
     platform::Entity& startTemp(Voices* v, const ClipPtr& clip);
-    void takeVoice(Voices& v, platform::AudioSource& source);
+    // False when the copy stays silent: one of the clip started this frame already.
+    bool takeVoice(Voices& v, platform::AudioSource& source);
 
     std::vector<Voices> voices_;
     std::vector<ClipCount> counts_;

@@ -1,6 +1,8 @@
 #include "ui/LoadingBarPanel.h"
 
 #include "host/ClientIdeSystem.h"
+#include "language/LanguageImageComponent.h"
+#include "language/LanguageManager.h"
 #include "platform/core/Entity.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
@@ -15,6 +17,12 @@ constexpr glm::vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};
 } // namespace
 
 void LoadingBarPanel::PrepareScreen() {
+    // The language manager relabels pictures after scene loads; a screen made later picks its
+    // language pictures here.
+    std::vector<LanguageImageComponent*> pictures;
+    entity().getComponentsInChildren(pictures, true);
+    for (LanguageImageComponent* picture : pictures)
+        picture->ChangLanguage(LanguageManager::mLanguage);
     if (platform::Slider* s = slider.get()) {
         s->setValue(0.0f);
         s->entity().setActive(false);

@@ -57,4 +57,24 @@ TEST_F(UiFocusTest, ButtonsThatCannotBePressedAreSkipped) {
     EXPECT_EQ(focus.current(world), right);
 }
 
+TEST_F(UiFocusTest, StepsInReadingOrderWrapsRoundAndMarksTheButton) {
+    EXPECT_TRUE(focus.step(world, 1));
+    EXPECT_EQ(focus.current(world), left);
+    EXPECT_TRUE(left->focused());
+    EXPECT_EQ(left->state(), platform::Button::State::Highlighted);
+    focus.step(world, 1);
+    focus.step(world, 1);
+    EXPECT_EQ(focus.current(world), right);
+    EXPECT_FALSE(left->focused()) << "one button at a time";
+    focus.step(world, 1);
+    EXPECT_EQ(focus.current(world), below);
+    focus.step(world, 1);
+    EXPECT_EQ(focus.current(world), left) << "round to the first";
+    focus.step(world, -1);
+    EXPECT_EQ(focus.current(world), below);
+    focus.clear();
+    EXPECT_FALSE(below->focused());
+    EXPECT_EQ(below->state(), platform::Button::State::Normal);
+}
+
 } // namespace

@@ -152,4 +152,70 @@ TEST_F(UiRenderTest, ChineseAndEnglishLabelsPutGlyphsOnScreen) {
     EXPECT_GE(renderer->ui().atlas().glyphCount(), 10u);
 }
 
+TEST_F(UiRenderTest, SlicedImagesKeepTheirCornersAtAnySize) {
+    // 9 x 9 pixels in 3 x 3 blocks: red corners, green edges, a blue middle, and a border of
+    // one block all round (blocks, so filtering blends nothing inside a part).
+    const glm::u8vec4 r{255, 0, 0, 255}, g{0, 255, 0, 255}, b{0, 0, 255, 255};
+    const glm::u8vec4 blocks[9] = {r, g, r, g, b, g, r, g, r};
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const glm::u8vec4 c = blocks[(y / 3) * 3 + x / 3];
+            px.insert(px.end(), {c.x, c.y, c.z, c.w});
+        }
+    const auto pixels = platform::Sprite::fromPixels(9, 9, px);
+    const auto sprite = std::make_shared<const platform::Sprite>(pixels->texture(), pixels->rect(),
+                                                                 glm::vec2(0.5f), glm::vec4(3.0f));
+    // 120 x 60 centred on (100, 50): x 40..160, y 20..80; each border pixel covers 10 units.
+    auto& image = element({100, 50}, {120, 60}).addComponent<Image>();
+    image.setSprite(sprite);
+    image.setType(Image::Type::Sliced);
+    image.setBorderScale(10.0f / 3.0f);
+    auto shot = draw();
+    EXPECT_TRUE(near(shot.at(45, 25), {255, 0, 0})) << "lower-left corner";
+    EXPECT_TRUE(near(shot.at(155, 75), {255, 0, 0})) << "upper-right corner";
+    EXPECT_TRUE(near(shot.at(70, 25), {0, 255, 0})) << "bottom edge, stretched";
+    EXPECT_TRUE(near(shot.at(45, 50), {0, 255, 0})) << "left edge";
+    EXPECT_TRUE(near(shot.at(100, 50), {0, 0, 255})) << "the middle";
+
+    // A bordered fill keeps its end: at a third, the right edge sits at 80 and is green.
+    image.setType(Image::Type::Filled);
+    image.setFillMethod(Image::FillMethod::Horizontal);
+    image.setFillAmount(1.0f / 3.0f);
+    shot = draw();
+    EXPECT_TRUE(near(shot.at(75, 50), {0, 255, 0})) << "the fill's own right edge";
+    EXPECT_TRUE(near(shot.at(120, 50), {0, 0, 0})) << "past the fill";
+
+    // Simple ignores the border: the picture is stretched whole.
+    image.setType(Image::Type::Simple);
+    shot = draw();
+    EXPECT_TRUE(near(shot.at(100, 50), {0, 0, 255}));
+    EXPECT_FALSE(near(shot.at(70, 25), {0, 255, 0}, 60)) << "no edge band at 30 units";
+}
+
+TEST_F(UiRenderTest, OutlinedAndShadowedLabelsDrawDarkAroundTheirGlyphs) {
+    if (!renderer->fonts().hasDefaultFont()) GTEST_SKIP() << "no Chinese-capable font installed";
+    world.service<platform::UiSystem>().setTextMeasurer(renderer->makeTextMeasurer());
+    element({100, 50}, {200, 100}).addComponent<Image>().setColor({0.5f, 0.5f, 0.5f, 1});
+    auto& label = element({100, 50}, {180, 60}).addComponent<platform::TextLabel>();
+    label.setText("胜利 Win");
+    label.setFontSize(28);
+    label.setAlignment(platform::TextAlignment::MiddleCenter);
+    label.setColor({1, 1, 1, 1});
+    auto dark = [](const platform::desktop::Screenshot& shot) {
+        int n = 0;
+        for (int y = 10; y < 90; ++y)
+            for (int x = 10; x < 190; ++x)
+                if (shot.at(x, y).x < 40) ++n;
+        return n;
+    };
+    const int plain = dark(draw());
+    EXPECT_EQ(plain, 0);
+    label.setOutline({0, 0, 0, 1}, 2.0f);
+    const int outlined = dark(draw());
+    EXPECT_GT(outlined, 100);
+    label.setShadow({0, 0, 0, 1}, {0, -4});
+    EXPECT_GT(dark(draw()), outlined) << "the shadow shows below the outline";
+}
+
 } // namespace

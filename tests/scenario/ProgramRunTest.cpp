@@ -100,14 +100,14 @@ TEST(ProgramRunTest, AWonBattleLeadsOnToTheNextLevelAndPauseLeadsHome) {
     ASSERT_EQ(snaps.size(), 7u);
     const auto& battle = snaps[0];
     EXPECT_EQ(battle["gameState"], "run");
-    EXPECT_EQ(battle["labels"]["Canvas/GamePanel/Form/Status/Waves/waver"], "Waver1/3");
+    EXPECT_EQ(battle["labels"]["Canvas/GamePanel/Form/Status/waver/Number"], "Waver1/3");
     EXPECT_TRUE(panelShown(battle, "GamePanel"));
 
     const auto& won = snaps[1];
     EXPECT_EQ(won["gameState"], "GameWin");
     EXPECT_TRUE(panelShown(won, "WinPanel"));
     EXPECT_EQ(won["wallet"]["Levels"], 2) << "level 2 unlocked";
-    EXPECT_EQ(won["labels"]["Canvas/WinPanel/Form/nextBtn/Face/Label"], "Next");
+    EXPECT_EQ(won["labels"]["Canvas/WinPanel/Form/Frame/Content/nextBtn/Label"], "Next level");
 
     const auto& loading = snaps[2];
     EXPECT_EQ(loading["scene"], "LoadScene");

@@ -189,6 +189,17 @@ TEST_F(PanelFlowTest, TheTankPictureFollowsTheAttributeLevels) {
             a.setAttributeByPropId(id, id == kWeapons ? c.weapons : c.all, 1.0f);
         EXPECT_EQ(GamePanel::TankPictureIndex(), c.picture) << c.all << "/" << c.weapons;
     }
+    // The HUD reads the levels the battle stored: weapons 15, the others 3.
+    for (int id = 0; id < PlayerAttribute::kAttributeCount; ++id)
+        PrefsStore::instance().setInt("TankUpgradeNum" + std::to_string(id),
+                                      id == kWeapons ? 15 : 3);
+    battle(1);
+    GamePanel* hud = shown<GamePanel>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_EQ(hud->tanks.size(), 3u);
+    ASSERT_TRUE(hud->tank);
+    EXPECT_EQ(hud->tank->spritePath(), hud->tanks[1]);
+    EXPECT_NE(hud->tank->sprite(), nullptr) << "the picture exists";
 }
 
 TEST_F(PanelFlowTest, HudShowsCoinsAndWavesAndTheLifeBarAlsoWhilePaused) {

@@ -133,7 +133,20 @@ Entity* TemplateLibrary::buildNode(const nlohmann::json& j, Entity* parent, std:
     }
     Entity* e = nullptr;
     bool fromTemplate = false;
-    if (auto it = j.find("$template"); it != j.end()) {
+    if (auto it = j.find("$child"); it != j.end()) {
+        // Edits a child that already exists, most often one a nested template brought.
+        if (!it->is_string() || !parent) {
+            Log::error("{}: '$child' must name a child of the entity it is listed under", file);
+            return nullptr;
+        }
+        e = parent->find(it->get<std::string>());
+        if (!e) {
+            Log::error("{}: entity '{}': no child '{}' to override", file, parent->path(),
+                       it->get<std::string>());
+            return nullptr;
+        }
+        fromTemplate = true;
+    } else if (auto it = j.find("$template"); it != j.end()) {
         if (!it->is_string()) {
             Log::error("{}: '$template' must be a resource path", file);
             return nullptr;

@@ -20,7 +20,9 @@ class World;
 // quaternion), "scale" (number or [x,y,z]), "components": [{"type": ..., fields}],
 // "children": [...]}. {"$template": "Prefabs/X", ...} in a children list clones another
 // template; its name, tag, layer, active, transform and component fields may be overridden
-// there, and components of types it lacks are added. A scene is {"entities": [...]}.
+// there, and components of types it lacks are added. Below such an entity, a child entry
+// {"$child": "Label", ...} (a slash-separated path, "Frame/Title") edits that existing child
+// the same way instead of adding one. A scene is {"entities": [...]}.
 class TemplateLibrary {
 public:
     explicit TemplateLibrary(World& world) : world_(world) {}

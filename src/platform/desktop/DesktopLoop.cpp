@@ -148,6 +148,7 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
                   window->glDescription());
 
         GlRenderer renderer(FontLocator::defaultFont());
+        renderer.ui().setFocusSprite(o.focusSprite);
         World world;
         world.service<UiSystem>().setTextMeasurer(renderer.makeTextMeasurer());
 
@@ -273,9 +274,8 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
             renderer.render(world, drawable);
             UiRenderer& painter = renderer.ui();
             painter.begin(drawable);
-            if (input.gamepadCount() > 0)
-                if (const auto r = input.focusHighlight())
-                    painter.frame(*r, std::max(2.0f, screen.y / 300.0f), {1.0f, 0.85f, 0.1f, 1.0f});
+            if (input.focusVisible())
+                if (const auto r = input.focusHighlight()) painter.focusMark(world, *r);
             shell->draw(painter, screen, world.time().realTime);
             painter.end();
 

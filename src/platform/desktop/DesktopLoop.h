@@ -35,9 +35,10 @@ public:
         std::string size;    // "WxH" for this run; empty: the saved size
         bool fullscreen = false;
         bool noVsync = false;
-        int maxFps = -1;     // -1: from the settings
-        long frames = 0;     // 0: until closed; else report the mean frame time and exit
-        std::string dataDir; // printed at start with the other directories
+        int maxFps = -1;         // -1: from the settings
+        long frames = 0;         // 0: until closed; else report the mean frame time and exit
+        std::string dataDir;     // printed at start with the other directories
+        std::string focusSprite; // sliced picture around the focused button; empty: a frame
     };
     struct Hooks {
         // Sets up the world's scenes (and anything else of the game) once services exist.

@@ -73,7 +73,8 @@ bool SdlInputSource::handle(const SDL_Event& e) {
         if (p.kind == Kind::Move) {
             // One change per finger per frame: a later move replaces an earlier one.
             for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
-                if (it->kind == Kind::Key || it->kind == Kind::PadButton || it->finger != p.finger)
+                if (it->kind == Kind::Key || it->kind == Kind::PadButton ||
+                    it->kind == Kind::FocusStep || it->finger != p.finger)
                     continue;
                 if (it->kind == Kind::Move) {
                     it->position = p.position;
@@ -122,6 +123,21 @@ bool SdlInputSource::handle(const SDL_Event& e) {
         if (e.key.repeat) return true;
         const SDL_Scancode s = e.key.keysym.scancode;
         const bool down = e.type == SDL_KEYDOWN;
+        if (s == SDL_SCANCODE_TAB && down) {
+            Pending p{Kind::FocusStep};
+            p.button = (e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1;
+            pending_.push_back(p);
+        }
+        const bool pressKey =
+            s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER || s == SDL_SCANCODE_SPACE;
+        if (pressKey && ((down && focusVisible_) || (!down && keyPress_))) {
+            keyPress_ = down;
+            Pending p{Kind::PadButton};
+            p.button = SDL_CONTROLLER_BUTTON_A;
+            p.down = down;
+            pending_.push_back(p);
+            return true;
+        }
         if (down && std::find(held_.begin(), held_.end(), s) == held_.end()) held_.push_back(s);
         if (!down) std::erase(held_, s);
         const Key key = SdlKeys::toKey(s);
@@ -211,6 +227,7 @@ void SdlInputSource::padButton(World& world, Input& input, int button, bool down
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
         if (!down) return;
+        focusVisible_ = true;
         const glm::vec2 d = button == SDL_CONTROLLER_BUTTON_DPAD_UP     ? glm::vec2(0, 1)
                             : button == SDL_CONTROLLER_BUTTON_DPAD_DOWN ? glm::vec2(0, -1)
                             : button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? glm::vec2(-1, 0)
@@ -261,6 +278,10 @@ void SdlInputSource::poll(World& world, Input& input) {
     for (const Pending& p : feeding_) {
         switch (p.kind) {
         case Kind::Down:
+            if (p.finger != kGamepadFinger) {
+                focusVisible_ = false;
+                focus_.clear();
+            }
             input.touchDown(p.finger, p.position);
             std::erase_if(down_, [&](const auto& d) { return d.first == p.finger; });
             down_.emplace_back(p.finger, p.position);
@@ -283,6 +304,10 @@ void SdlInputSource::poll(World& world, Input& input) {
             break;
         case Kind::PadButton:
             padButton(world, input, p.button, p.down);
+            break;
+        case Kind::FocusStep:
+            focus_.step(world, p.button);
+            focusVisible_ = true;
             break;
         }
     }

@@ -25,7 +25,10 @@ namespace platform::desktop {
 // - keys are keys; the joystick keys (WASD and the arrows unless rebound) and a gamepad's
 //   left stick also drive the on-screen joystick (the entity tagged "MoveBar");
 // - a gamepad's D-pad moves a focus between the buttons on screen, A presses the focused
-//   one (as finger kGamepadFinger), B and Back are the Escape key.
+//   one (as finger kGamepadFinger), B and Back are the Escape key;
+// - Tab and Shift+Tab step the focus through the buttons in reading order; while the focus
+//   shows, Return and Space press the focused button instead of reaching the game. The
+//   mouse or a touch hides it again.
 // A move that follows another for the same finger within one frame replaces it, since the
 // engine takes one change per finger per frame.
 //
@@ -67,9 +70,11 @@ public:
 
     glm::vec2 stickValue() const { return stick_; }
     std::optional<Rect> focusHighlight() const { return focus_.highlight(); }
+    // Since the last keyboard or gamepad navigation, and until the mouse or a touch.
+    bool focusVisible() const { return focusVisible_; }
 
 private:
-    enum class Kind { Down, Move, Up, Key, PadButton };
+    enum class Kind { Down, Move, Up, Key, PadButton, FocusStep };
     struct Pending {
         Kind kind;
         int finger = 0;
@@ -102,6 +107,8 @@ private:
     glm::vec2 stick_{0.0f};
     UiFocus focus_;
     std::optional<glm::vec2> padPress_;
+    bool focusVisible_ = false;
+    bool keyPress_ = false; // Return or Space is holding the focused button down
 };
 
 } // namespace platform::desktop

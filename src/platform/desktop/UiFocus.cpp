@@ -4,6 +4,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,25 +24,60 @@ void UiFocus::candidates(World& world) {
     std::erase_if(buttons_, [&](Button* b) { return !reachable(world, *b); });
 }
 
+namespace {
+
+// Reading order: higher first, then further left.
+bool readsBefore(Button* a, Button* b) {
+    const glm::vec2 pa = a->getComponent<RectTransform>()->screenCenter();
+    const glm::vec2 pb = b->getComponent<RectTransform>()->screenCenter();
+    if (std::abs(pa.y - pb.y) > 1.0f) return pa.y > pb.y;
+    return pa.x < pb.x;
+}
+
+} // namespace
+
+void UiFocus::focus(Button* b) {
+    Button* old = focused_.get();
+    if (old == b) return;
+    if (old) old->setFocused(false);
+    focused_ = b;
+    if (b) b->setFocused(true);
+}
+
 Button* UiFocus::current(World& world) {
     Button* b = focused_.get();
     if (b && reachable(world, *b)) return b;
-    focused_.reset();
+    focus(nullptr);
     candidates(world);
     Button* best = nullptr;
-    glm::vec2 bestAt(0.0f);
-    for (Button* c : buttons_) {
-        const glm::vec2 at = c->getComponent<RectTransform>()->screenCenter();
-        // Reading order: higher first, then further left.
-        if (!best || at.y > bestAt.y + 1.0f ||
-            (std::abs(at.y - bestAt.y) <= 1.0f && at.x < bestAt.x)) {
-            best = c;
-            bestAt = at;
-        }
-    }
-    focused_ = best;
+    for (Button* c : buttons_)
+        if (!best || readsBefore(c, best)) best = c;
+    focus(best);
     buttons_.clear();
     return best;
+}
+
+bool UiFocus::step(World& world, int direction) {
+    Button* from = focused_.get();
+    const bool had = from && reachable(world, *from);
+    candidates(world);
+    if (buttons_.empty()) {
+        focus(nullptr);
+        return false;
+    }
+    std::sort(buttons_.begin(), buttons_.end(), readsBefore);
+    Button* next = buttons_.front();
+    if (had) {
+        const auto it = std::find(buttons_.begin(), buttons_.end(), from);
+        const auto n = std::ptrdiff_t(buttons_.size());
+        const auto at = (it - buttons_.begin() + (direction < 0 ? n - 1 : 1)) % n;
+        next = buttons_[std::size_t(at)];
+    } else if (direction < 0) {
+        next = buttons_.back();
+    }
+    focus(next);
+    buttons_.clear();
+    return true;
 }
 
 bool UiFocus::move(World& world, glm::vec2 direction) {
@@ -64,7 +100,7 @@ bool UiFocus::move(World& world, glm::vec2 direction) {
             best = c;
         }
     }
-    if (best) focused_ = best;
+    if (best) focus(best);
     buttons_.clear();
     return best != nullptr;
 }

@@ -3,12 +3,16 @@
 #include "platform/core/World.h"
 #include "platform/desktop/GlTextureCache.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NinePatch.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiSystem.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +80,29 @@ void UiRenderer::text(const Rect& r, std::string_view utf8, float pixels, const 
     drawText(glm::mat4(1.0f), r, utf8, pixels, fonts_.resolve({}, nullptr), color, alignment);
 }
 
+void UiRenderer::focusMark(World& world, const Rect& r) {
+    const float pulse =
+        0.75f + 0.25f * float(std::sin(world.time().realTime * 2.0 * std::numbers::pi * 1.2));
+    SpritePtr sprite;
+    if (!focusSprite_.empty())
+        if (UiSystem* ui = world.findService<UiSystem>()) sprite = ui->sprite(focusSprite_);
+    if (sprite && sprite->texture()) {
+        const GlTextureCache::Entry& t = textures_.get(sprite->texture(), world.resources());
+        if (t.id && t.width > 0 && t.height > 0) {
+            // The ring's picture has a margin around the mark; it stands out past the button.
+            const float grow = std::max(8.0f, std::min(r.width(), r.height()) * 0.12f);
+            const Rect around{r.min - glm::vec2(grow), r.max + glm::vec2(grow)};
+            const glm::vec2 size(float(t.width), float(t.height));
+            const float unitsPerPixel =
+                std::clamp(std::min(r.width(), r.height()) / 160.0f, 0.4f, 1.0f);
+            sliced(glm::mat4(1.0f), around, {sprite->rect().min / size, sprite->rect().max / size},
+                   sprite->nativeSize(), sprite->border(), unitsPerPixel, {1, 1, 1, pulse}, t.id);
+            return;
+        }
+    }
+    frame(r, std::max(2.0f, r.height() / 24.0f), {1.0f, 0.85f, 0.1f, pulse});
+}
+
 void UiRenderer::render(World& world, glm::ivec2 framebuffer) {
     UiSystem* ui = world.findService<UiSystem>();
     if (!ui) return;
@@ -92,6 +119,15 @@ void UiRenderer::render(World& world, glm::ivec2 framebuffer) {
 void UiRenderer::drawTree(World& world, Entity& e) {
     if (e.isDestroying() || !e.activeInHierarchy()) return;
     const std::optional<Rect> outerClip = clip_;
+    const glm::mat4 outerPressed = pressed_;
+    if (const auto* button = e.getComponent<Button>(); button && button->enabled())
+        if (const float s = button->drawScale(); s != 1.0f)
+            if (const auto* rt = e.getComponent<RectTransform>()) {
+                const glm::vec2 c = apply(pressed_, rt->screenCenter());
+                pressed_ = glm::translate(glm::mat4(1.0f), glm::vec3(c, 0.0f)) *
+                           glm::scale(glm::mat4(1.0f), glm::vec3(s, s, 1.0f)) *
+                           glm::translate(glm::mat4(1.0f), glm::vec3(-c, 0.0f)) * pressed_;
+            }
     for (std::size_t i = 0; i < e.componentCount(); ++i) {
         const Component* c = e.component(i);
         if (!c->enabled() || c->isDestroying()) continue;
@@ -109,7 +145,24 @@ void UiRenderer::drawTree(World& world, Entity& e) {
     batch_.setClip(clip_);
     for (std::size_t i = 0; i < e.childCount(); ++i) drawTree(world, *e.child(i));
     clip_ = outerClip;
+    pressed_ = outerPressed;
     batch_.setClip(clip_);
+}
+
+void UiRenderer::quad(const glm::mat4& m, const Rect& part, const Rect& uv, const glm::vec4& color,
+                      unsigned texture) {
+    const glm::vec2 corners[4] = {apply(m, part.min), apply(m, {part.min.x, part.max.y}),
+                                  apply(m, part.max), apply(m, {part.max.x, part.min.y})};
+    batch_.quad(corners, uv, color, texture);
+}
+
+void UiRenderer::sliced(const glm::mat4& m, const Rect& r, const Rect& uv, glm::vec2 spritePixels,
+                        const glm::vec4& border, float unitsPerPixel, const glm::vec4& color,
+                        unsigned texture) {
+    NinePatch::Parts parts;
+    const int n = NinePatch::slice(r, uv, spritePixels, border, unitsPerPixel, parts);
+    for (int i = 0; i < n; ++i)
+        quad(m, parts[std::size_t(i)].rect, parts[std::size_t(i)].uv, color, texture);
 }
 
 void UiRenderer::drawImage(World& world, const Image& image) {
@@ -136,14 +189,22 @@ void UiRenderer::drawImage(World& world, const Image& image) {
             r = Rect{c - half, c + half};
         }
     }
-    const glm::mat4 m = rt->transform().localToWorld();
+    const glm::mat4 m = pressed_ * rt->transform().localToWorld();
+    const SpritePtr& sprite = image.sprite();
+    const bool bordered = sprite && texture != textures_.white() && sprite->hasBorder();
     auto emit = [&](const Rect& part, const Rect& partUv) {
-        const glm::vec2 corners[4] = {apply(m, part.min), apply(m, {part.min.x, part.max.y}),
-                                      apply(m, part.max), apply(m, {part.max.x, part.min.y})};
-        batch_.quad(corners, partUv, color, texture);
+        quad(m, part, partUv, color, texture);
+    };
+    // A sliced picture; a bordered fill is sliced into its filled part.
+    auto slicedInto = [&](const Rect& part) {
+        sliced(m, part, uv, sprite->nativeSize(), sprite->border(), image.borderScale(), color,
+               texture);
     };
     if (image.type() != Image::Type::Filled) {
-        emit(r, uv);
+        if (bordered && image.type() != Image::Type::Simple)
+            slicedInto(r);
+        else
+            emit(r, uv);
         return;
     }
     const float amount = std::clamp(image.fillAmount(), 0.0f, 1.0f);
@@ -163,7 +224,10 @@ void UiRenderer::drawImage(World& world, const Image& image) {
             part.max[axis] = r.min[axis] + r.size()[axis] * amount;
             partUv.max[axis] = uv.min[axis] + uv.size()[axis] * amount;
         }
-        emit(part, partUv);
+        if (bordered)
+            slicedInto(part);
+        else
+            emit(part, partUv);
         return;
     }
     case Image::FillMethod::Radial90: {
@@ -229,22 +293,43 @@ void UiRenderer::drawLabel(World& world, const TextLabel& label) {
     if (!rt || label.text().empty()) return;
     const glm::vec4 color = label.drawColor();
     if (color.w <= 0.0f) return;
-    drawText(rt->transform().localToWorld(), rt->rect(), label.text(), float(label.fontSize()),
-             fonts_.resolve(label.font(), &world.resources()), color, label.alignment());
+    const glm::mat4 m = pressed_ * rt->transform().localToWorld();
+    const int font = fonts_.resolve(label.font(), &world.resources());
+    const float fontSize = float(label.fontSize());
+    const int pixels = layoutText(m, rt->rect(), label.text(), fontSize, font);
+    if (pixels <= 0) return;
+    const int n = label.effectPasses(color.w, passes_);
+    for (int i = 0; i < n; ++i)
+        drawGlyphs(m, rt->rect(), fontSize, font, pixels, passes_[std::size_t(i)].offset,
+                   passes_[std::size_t(i)].color, label.alignment());
+    drawGlyphs(m, rt->rect(), fontSize, font, pixels, glm::vec2(0.0f), color, label.alignment());
+}
+
+int UiRenderer::layoutText(const glm::mat4& m, const Rect& r, std::string_view utf8, float fontSize,
+                           int font) {
+    // Rasterise at the size the glyphs cover on screen, so they stay sharp when scaled.
+    const float screenPerLocal = glm::length(glm::vec2(m[0]));
+    if (!(screenPerLocal > 1e-4f) || !(fontSize > 0.0f)) return 0;
+    const int pixels = std::clamp(int(std::lround(fontSize * screenPerLocal)),
+                                  FontLibrary::kMinPixels, FontLibrary::kMaxPixels);
+    if (!fonts_.face(font, pixels)) return 0;
+    const float toLocal = fontSize / float(pixels); // local units per raster pixel
+    fonts_.layout(font, pixels, utf8, r.width() > 0.0f ? r.width() / toLocal + 0.5f : 0.0f,
+                  layout_);
+    return pixels;
 }
 
 void UiRenderer::drawText(const glm::mat4& m, const Rect& r, std::string_view utf8, float fontSize,
                           int font, const glm::vec4& color, TextAlignment alignment) {
-    // Rasterise at the size the glyphs cover on screen, so they stay sharp when scaled.
-    const float screenPerLocal = glm::length(glm::vec2(m[0]));
-    if (!(screenPerLocal > 1e-4f) || !(fontSize > 0.0f)) return;
-    const int pixels = std::clamp(int(std::lround(fontSize * screenPerLocal)),
-                                  FontLibrary::kMinPixels, FontLibrary::kMaxPixels);
+    if (const int pixels = layoutText(m, r, utf8, fontSize, font); pixels > 0)
+        drawGlyphs(m, r, fontSize, font, pixels, glm::vec2(0.0f), color, alignment);
+}
+
+void UiRenderer::drawGlyphs(const glm::mat4& m, const Rect& r, float fontSize, int font, int pixels,
+                            glm::vec2 offset, const glm::vec4& color, TextAlignment alignment) {
     TTF_Font* face = fonts_.face(font, pixels);
     if (!face) return;
     const float toLocal = fontSize / float(pixels); // local units per raster pixel
-    fonts_.layout(font, pixels, utf8, r.width() > 0.0f ? r.width() / toLocal + 0.5f : 0.0f,
-                  layout_);
     const float height = layout_.size.y * toLocal;
     const int column = static_cast<int>(alignment) % 3; // left, centre, right
     const int row = static_cast<int>(alignment) / 3;    // upper, middle, lower
@@ -258,9 +343,9 @@ void UiRenderer::drawText(const glm::mat4& m, const Rect& r, std::string_view ut
             const FontLibrary::Glyph& g = layout_.glyphs[i];
             const GlyphAtlas::Glyph& a = atlas_.get(face, font, pixels, g.codepoint);
             if (!a.texture) continue;
-            const float x0 = left + (g.x + a.offsetX) * toLocal;
+            const float x0 = left + offset.x + (g.x + a.offsetX) * toLocal;
             const glm::vec2 size = a.size * toLocal;
-            const glm::vec2 lo(x0, top - size.y), hi(x0 + size.x, top);
+            const glm::vec2 lo(x0, top + offset.y - size.y), hi(x0 + size.x, top + offset.y);
             const glm::vec2 corners[4] = {apply(m, lo), apply(m, {lo.x, hi.y}), apply(m, hi),
                                           apply(m, {hi.x, lo.y})};
             batch_.quad(corners, a.uv, color, a.texture);

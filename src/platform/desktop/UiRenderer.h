@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,11 +24,12 @@ namespace platform::desktop {
 class GlTextureCache;
 
 // Draws a world's UI canvases over the scene, bottom canvas first and, within one, in
-// hierarchy order (children over their parent): images (sprite or plain colour, filled
-// horizontally, vertically or radially, aspect kept when asked), text labels, and so the
-// parts of sliders and buttons; colours carry the alpha of the alpha groups above. A scroll
-// view clips what lies below its viewport. It also draws plain rectangles and text in
-// framebuffer pixels for whatever is painted over the game.
+// hierarchy order (children over their parent): images (sprite or plain colour, sliced,
+// filled horizontally, vertically or radially, aspect kept when asked), text labels with
+// their shadow and outline, and so the parts of sliders and buttons; colours carry the alpha
+// of the alpha groups above. A pressed button is drawn with everything below it at its
+// press scale. A scroll view clips what lies below its viewport. It also draws plain
+// rectangles, text and the focus mark in framebuffer pixels over the game.
 class UiRenderer {
 public:
     UiRenderer(FontLibrary& fonts, GlTextureCache& textures);
@@ -44,7 +46,13 @@ public:
     // Text in a rectangle at a pixel size; lines wrap at its width.
     void text(const Rect& r, std::string_view utf8, float pixels, const glm::vec4& color,
               TextAlignment alignment);
+    // The mark around the focused button: the sliced picture at focusSprite (see
+    // setFocusSprite), pulsing on the real clock, or a plain frame without one.
+    void focusMark(World& world, const Rect& r);
     void end();
+
+    // Resource path of the focus mark's picture; empty for a plain frame.
+    void setFocusSprite(std::string path) { focusSprite_ = std::move(path); }
 
     // Draws of the last canvas pass (render), and of the painting since the last begin.
     int canvasDrawCalls() const { return canvasDrawCalls_; }
@@ -55,8 +63,19 @@ private:
     void drawTree(World& world, Entity& e);
     void drawImage(World& world, const Image& image);
     void drawLabel(World& world, const TextLabel& label);
+    // Lays the text out into layout_ and returns the raster size, or 0 when nothing shows.
+    int layoutText(const glm::mat4& toScreen, const Rect& r, std::string_view utf8, float fontSize,
+                   int font);
+    // Draws the glyphs of layout_, moved by offset (local units).
+    void drawGlyphs(const glm::mat4& toScreen, const Rect& r, float fontSize, int font, int pixels,
+                    glm::vec2 offset, const glm::vec4& color, TextAlignment alignment);
     void drawText(const glm::mat4& toScreen, const Rect& r, std::string_view utf8, float fontSize,
                   int font, const glm::vec4& color, TextAlignment alignment);
+    void sliced(const glm::mat4& m, const Rect& r, const Rect& uv, glm::vec2 spritePixels,
+                const glm::vec4& border, float unitsPerPixel, const glm::vec4& color,
+                unsigned texture);
+    void quad(const glm::mat4& m, const Rect& part, const Rect& uv, const glm::vec4& color,
+              unsigned texture);
     void radial(const glm::mat4& m, const Rect& r, const Rect& uv, glm::vec2 center,
                 float startDegrees, float sweepDegrees, const glm::vec4& color, unsigned texture);
 
@@ -70,6 +89,10 @@ private:
     // Viewport entities of the scroll views met so far, and the clip in force.
     std::vector<const Entity*> viewports_;
     std::optional<Rect> clip_;
+    // Screen-space scale about the centres of the pressed buttons being drawn.
+    glm::mat4 pressed_{1.0f};
+    TextLabel::EffectPasses passes_;
+    std::string focusSprite_;
     int canvasDrawCalls_ = 0;
 };
 

@@ -2,7 +2,12 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
+#include "platform/core/World.h"
+#include "platform/tween/Ease.h"
 #include "platform/ui/AlphaGroup.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <array>
 
@@ -15,7 +20,7 @@ std::span<const std::string_view> enumNames(Button::Transition) {
 
 void Button::setInteractable(bool on) {
     interactable_ = on;
-    if (!on) pressed_ = false;
+    if (!on) press(false);
     applyTint();
 }
 
@@ -26,8 +31,41 @@ bool Button::isInteractable() const {
 Button::State Button::state() const {
     if (!isInteractable()) return State::Disabled;
     if (pressed_) return State::Pressed;
-    if (hovering_ > 0) return State::Highlighted;
+    if (hovering_ > 0 || focused_) return State::Highlighted;
     return State::Normal;
+}
+
+void Button::setPressScale(float s) {
+    pressScale_ = std::isfinite(s) ? std::clamp(s, 0.5f, 1.0f) : 1.0f;
+}
+
+void Button::setFocused(bool on) {
+    focused_ = on;
+    applyTint();
+}
+
+float Button::drawScale(double realTime) const {
+    if (pressScale_ >= 1.0f || changedAt_ < 0.0) return 1.0f;
+    const float since = float(std::max(0.0, realTime - changedAt_));
+    if (pressed_) {
+        const float t = applyEase(Ease::OutQuad, since / kPressSeconds);
+        return changedFrom_ + (pressScale_ - changedFrom_) * t;
+    }
+    const float t = applyEase(Ease::OutBack, since / kReleaseSeconds);
+    return changedFrom_ + (1.0f - changedFrom_) * t;
+}
+
+float Button::drawScale() const { return drawScale(world().time().realTime); }
+
+void Button::press(bool down) {
+    if (down == pressed_) return;
+    if (pressScale_ < 1.0f) {
+        const double now = world().time().realTime;
+        changedFrom_ = drawScale(now);
+        changedAt_ = now;
+    }
+    pressed_ = down;
+    applyTint();
 }
 
 Graphic* Button::targetGraphic() const {
@@ -36,15 +74,10 @@ Graphic* Button::targetGraphic() const {
 }
 
 void Button::onPointerDown(const PointerEvent&) {
-    if (!isInteractable()) return;
-    pressed_ = true;
-    applyTint();
+    if (isInteractable()) press(true);
 }
 
-void Button::onPointerUp(const PointerEvent&) {
-    pressed_ = false;
-    applyTint();
-}
+void Button::onPointerUp(const PointerEvent&) { press(false); }
 
 void Button::onPointerClick(const PointerEvent&) {
     if (isInteractable()) onClick_.invoke();
@@ -63,6 +96,8 @@ void Button::onPointerExit(const PointerEvent&) {
 void Button::onDisable() {
     hovering_ = 0;
     pressed_ = false;
+    focused_ = false;
+    changedAt_ = -1.0; // shown again at its full size
     applyTint();
 }
 

@@ -46,6 +46,7 @@ void Image::setNativeSize() {
 
 void Image::awake() {
     setFillAmount(fillAmount_);
+    setBorderScale(borderScale_);
     if (!sprite_ && !spritePath_.empty()) sprite_ = world().service<UiSystem>().sprite(spritePath_);
 }
 

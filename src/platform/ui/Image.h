@@ -10,7 +10,11 @@
 namespace platform {
 
 // A sprite (or a plain colour rectangle without one) filling the element's rectangle.
-// "Filled" images show fillAmount (0..1) of the sprite, cut along fillMethod from fillOrigin.
+// "Sliced" images keep the sprite's border (its corners and edges) at borderScale units per
+// pixel and stretch the rest; a sprite without a border draws as a simple one. "Filled"
+// images show fillAmount (0..1) of the sprite, cut along fillMethod from fillOrigin; a
+// horizontal or vertical fill of a sprite with a border is sliced into the filled part, so a
+// bar's rounded end follows its value. "Tiled" draws as "Sliced" for now.
 class Image : public Graphic {
     TANK_COMPONENT(Image)
 public:
@@ -27,6 +31,7 @@ public:
         v("fillAmount", fillAmount_);
         v("fillClockwise", fillClockwise_);
         v("preserveAspect", preserveAspect_);
+        v("borderScale", borderScale_);
     }
 
     const SpritePtr& sprite() const { return sprite_; }
@@ -45,6 +50,9 @@ public:
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount);
     bool preserveAspect() const { return preserveAspect_; }
+    // Local units covered by one pixel of the sprite's border (sliced drawing).
+    float borderScale() const { return borderScale_; }
+    void setBorderScale(float s) { borderScale_ = s > 0.0f && s < 1e6f ? s : 1.0f; }
 
     // Sizes the element to the sprite's native size, pinning its anchors together.
     void setNativeSize();
@@ -60,6 +68,7 @@ private:
     float fillAmount_ = 1.0f;
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
+    float borderScale_ = 1.0f;
 };
 
 std::span<const std::string_view> enumNames(Image::Type);

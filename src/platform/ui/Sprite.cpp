@@ -4,12 +4,49 @@
 #include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
 
+#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
+
+#include <cmath>
+#include <string>
 
 namespace platform {
 
-Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, glm::vec2 pivot)
-    : texture_(std::move(texture)), rect_(rect), pivot_(pivot) {}
+namespace {
+
+// The border in a sprite's side file; zero when there is none or it is unusable.
+glm::vec4 readBorder(const Resources& resources, std::string_view path, glm::vec2 size) {
+    const std::string side = std::string(path) + ".sprite";
+    if (!resources.exists(side, {".json"})) return glm::vec4(0.0f);
+    const auto text = resources.readText(side, {".json"});
+    if (!text) return glm::vec4(0.0f);
+    const auto doc = nlohmann::json::parse(*text, nullptr, false, true);
+    const auto it = doc.is_object() ? doc.find("border") : doc.end();
+    if (it == doc.end() || !it->is_array() || it->size() != 4) {
+        Log::error("{}.sprite.json: expected {{\"border\": [left, bottom, right, top]}}", path);
+        return glm::vec4(0.0f);
+    }
+    glm::vec4 b(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        const auto& v = (*it)[std::size_t(i)];
+        if (!v.is_number() || !std::isfinite(v.get<float>()) || v.get<float>() < 0.0f) {
+            Log::error("{}.sprite.json: border values must be numbers of pixels, 0 or more", path);
+            return glm::vec4(0.0f);
+        }
+        b[i] = v.get<float>();
+    }
+    if (b.x + b.z > size.x || b.y + b.w > size.y) {
+        Log::error("{}.sprite.json: border [{}, {}, {}, {}] is wider than the {} x {} picture",
+                   path, b.x, b.y, b.z, b.w, size.x, size.y);
+        return glm::vec4(0.0f);
+    }
+    return b;
+}
+
+} // namespace
+
+Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, glm::vec2 pivot, glm::vec4 border)
+    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), border_(border) {}
 
 std::shared_ptr<const Sprite> Sprite::load(const Resources& resources, std::string_view path) {
     const auto file = resources.find(path, {".png", ".jpg", ".jpeg"});
@@ -21,8 +58,9 @@ std::shared_ptr<const Sprite> Sprite::load(const Resources& resources, std::stri
     }
     auto texture = Texture::fromPath(std::string(path));
     if (!texture) return nullptr;
-    return std::make_shared<const Sprite>(std::move(texture),
-                                          Rect{glm::vec2(0.0f), glm::vec2(float(w), float(h))});
+    const glm::vec2 size{float(w), float(h)};
+    return std::make_shared<const Sprite>(std::move(texture), Rect{glm::vec2(0.0f), size},
+                                          glm::vec2(0.5f), readBorder(resources, path, size));
 }
 
 std::shared_ptr<const Sprite> Sprite::fromPixels(int width, int height,

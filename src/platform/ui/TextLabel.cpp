@@ -5,7 +5,10 @@
 #include "platform/ui/TextMeasurer.h"
 #include "platform/ui/UiSystem.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 
 namespace platform {
 
@@ -14,6 +17,55 @@ std::span<const std::string_view> enumNames(TextAlignment) {
         "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
         "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     return names;
+}
+
+namespace {
+
+bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+} // namespace
+
+void TextLabel::setOutline(const glm::vec4& color, float width) {
+    outlineColor_ = color;
+    // Past a third of the glyph size an outline swallows the letters.
+    outlineWidth_ = std::isfinite(width) ? std::clamp(width, 0.0f, float(fontSize_) / 3.0f) : 0.0f;
+}
+
+void TextLabel::setShadow(const glm::vec4& color, glm::vec2 offset) {
+    shadowColor_ = color;
+    shadowOffset_ = finite(offset) ? offset : glm::vec2(0.0f);
+}
+
+void TextLabel::awake() {
+    setFontSize(fontSize_);
+    setOutline(outlineColor_, outlineWidth_);
+    setShadow(shadowColor_, shadowOffset_);
+}
+
+int TextLabel::effectPasses(float alpha, EffectPasses& out) const {
+    int n = 0;
+    const float outlineAlpha = outlineColor_.w * alpha;
+    const bool outline = outlineWidth_ > 0.0f && outlineAlpha > 0.0f;
+    auto ring = [&](glm::vec2 centre, int copies, const glm::vec4& color) {
+        for (int i = 0; i < copies; ++i) {
+            const float a = float(i) * 2.0f * std::numbers::pi_v<float> / float(copies);
+            out[std::size_t(n++)] = {centre + glm::vec2(std::cos(a), std::sin(a)) * outlineWidth_,
+                                     color};
+        }
+    };
+    const glm::vec4 shadow(glm::vec3(shadowColor_), shadowColor_.w * alpha);
+    if (shadow.w > 0.0f && shadowOffset_ != glm::vec2(0.0f)) {
+        // Under an outline the shadow is the outlined shape, moved, or the ring would hide it.
+        if (outline)
+            ring(shadowOffset_, 8, shadow);
+        else
+            out[std::size_t(n++)] = {shadowOffset_, shadow};
+    }
+    // Eight copies close a thin ring; a wide one needs sixteen to stay round.
+    if (outline)
+        ring(glm::vec2(0.0f), outlineWidth_ > 2.5f ? 16 : 8,
+             {glm::vec3(outlineColor_), outlineAlpha});
+    return n;
 }
 
 glm::vec2 TextLabel::preferredSize() const {

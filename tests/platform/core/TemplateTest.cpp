@@ -74,7 +74,16 @@ TEST_F(TemplateTest, LoadsTemplatesWithNestingReferencesAndOverrides) {
     ASSERT_NE(turret->getComponent<Recorder>(), nullptr);
     EXPECT_EQ(turret->getComponent<Recorder>()->label, "turret-override");
     EXPECT_FLOAT_EQ(turret->transform().localPosition().y, 2.0f);
-    EXPECT_FALSE(turret->find("Barrel")->activeSelf());
+    // "$child" edits the nested template's own child; a plain entry adds one.
+    Entity* barrel = turret->find("Barrel");
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_FALSE(barrel->activeSelf());
+    EXPECT_FLOAT_EQ(barrel->transform().localScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(barrel->transform().localPosition().z, 3.0f);
+    ASSERT_EQ(barrel->getComponents<Recorder>().size(), 1u) << "overridden, not added";
+    EXPECT_EQ(barrel->getComponent<Recorder>()->label, "barrel-override");
+    EXPECT_EQ(turret->childCount(), 2u);
+    EXPECT_NE(turret->find("Sight"), nullptr);
     EXPECT_FALSE(Log::contains("error")) << Log::peek().size();
 }
 
@@ -91,6 +100,7 @@ TEST_F(TemplateTest, BadTemplatesAreReportedWithFileAndField) {
         {"Prefabs/Broken/UnknownField", "field 'sped': is not a field", true},
         {"Prefabs/Broken/NotJson", "not valid JSON", false},
         {"Prefabs/Broken/SelfNesting", "includes itself", true},
+        {"Prefabs/Broken/MissingChild", "no child 'Nozzle' to override", true},
         {"Prefabs/Missing", "resource not found", false},
         {"../escape", "resource path refused", false},
     };
