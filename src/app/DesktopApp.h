@@ -20,6 +20,7 @@ public:
     struct Options {
         std::string screenshot;
         double at = 2.0;
+        bool atRealTime = false;
         std::string record;
         std::string session;
         std::string hostDir;    // pictures and policy text of the simulated host

@@ -279,7 +279,8 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
             shell->draw(painter, screen, world.time().realTime);
             painter.end();
 
-            if (screenshotMode && world.time().time + 1e-9 >= o.at) {
+            const double shotClock = o.atRealTime ? world.time().realTime : world.time().time;
+            if (screenshotMode && shotClock + 1e-9 >= o.at) {
                 exitCode = Screenshot::capture(drawable).writePng(o.screenshot) ? 0 : 1;
                 running = false;
             }

@@ -30,9 +30,10 @@ public:
         std::string title = "Tank";
         std::string screenshot; // a PNG at game time `at`, then exit
         double at = 2.0;
-        std::string record;  // input session file to write
-        std::string session; // input session file to replay
-        std::string size;    // "WxH" for this run; empty: the saved size
+        bool atRealTime = false; // `at` on the real clock (a paused game's game time stands still)
+        std::string record;      // input session file to write
+        std::string session;     // input session file to replay
+        std::string size;        // "WxH" for this run; empty: the saved size
         bool fullscreen = false;
         bool noVsync = false;
         int maxFps = -1;         // -1: from the settings
