@@ -1,6 +1,7 @@
 // The panels around the battle and the scene chain, over the shipped scenes and templates.
 
 #include "battle/GameLevel.h"
+#include "battle/GameOver.h"
 #include "battle/GameStaticsFixture.h"
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
@@ -378,6 +379,24 @@ TEST_F(PanelFlowTest, ResultPanelsRestartForAStaminaAndGoHomeForFree) {
     EXPECT_EQ(GameLevel::current_sub_level_id, 1);
     EXPECT_FALSE(live<WinPanel>()) << "the loading scene cleared it away";
     EXPECT_TRUE(Log::contains("关卡:4"));
+}
+
+// The result overlay's freeze, which the shipped result panels do not carry.
+TEST_F(PanelFlowTest, AGameOverOverlayFreezesTheClockAndRecordsOnlyAWin) {
+    battle(5);
+    for (const GameState state : {GameState::GameOver, GameState::GameWin}) {
+        OldUIManager::gameState = state;
+        platform::Entity& overlay = world.createEntity("Overlay");
+        overlay.addComponent<GameOver>();
+        frame();
+        EXPECT_EQ(world.time().timeScale, 0.0f);
+        EXPECT_EQ(UserData::Instance().max_passed_sub_level_id,
+                  state == GameState::GameWin ? 2 : 0);
+        world.destroy(overlay);
+        frame();
+        EXPECT_EQ(world.time().timeScale, 1.0f);
+    }
+    EXPECT_EQ(UserData::Instance().max_passed_level_id, 2);
 }
 
 // ----------------------------------------------------------------------------- revive
