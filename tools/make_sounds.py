@@ -2,7 +2,7 @@
 """Writes every clip of the game under resources/Sounds and the loudness report in its README.
 
 Run from anywhere: /usr/bin/python3 tools/make_sounds.py
-Needs numpy, espeak-ng (the voice lines) and oggenc from vorbis-tools (the OGG clips):
+Needs numpy, espeak-ng (the voice lines) and oggenc and oggdec from vorbis-tools (the OGG clips):
   apt-get install python3-numpy espeak-ng vorbis-tools
 The output is deterministic: fixed random seeds, fixed Ogg serial numbers, no dates.
 
@@ -865,11 +865,11 @@ def write_readme(rows, busy):
         "  and the coin chime is two soft sine notes;",
         "- matched loudness: no single clip jumps out of the mix.",
         "",
-        "The audio player adds a voice limit per clip: only a few copies of one clip play at once,",
-        "and a new copy drops the oldest or quietest copy of the same clip still playing, so thirty",
-        "enemies exploding read as a few overlapping booms rather than noise. Copies of one clip",
-        "started in the same frame begin on the same sample and add up in phase (two copies are",
-        "6 dB louder, not 3), so playing those once helps most against the mixer clipping.",
+        "The audio player (`BKMusic`) adds a voice limit per clip: at most `voicesPerClip` copies",
+        "(4) of one clip sound at once and a new copy takes the voice of the oldest, so thirty",
+        "enemies exploding read as a few overlapping booms rather than noise. A second copy started",
+        "in the same frame stays silent: it would begin on the same sample and add up in phase",
+        "with the first (two copies are 6 dB louder, not 3), which is what clips the mixer most.",
         "",
         "The script mixes a crowded moment to show it: over the music, thirty hits within a",
         "second, eight explosions, fifteen coins and a volley every 0.12 s, each started on a",

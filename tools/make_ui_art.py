@@ -366,13 +366,22 @@ def g_home(c):
 
 
 def g_restart(c):
+    # A ring turning clockwise (y is down here), open at the top right, with its arrowhead
+    # at the open end pointing along the turn.
+    cx, cy, r_out, r_in = 48, 52, 34, 19
+    start, end = math.radians(-40), math.radians(250)
     c.new_sub_path()
-    c.arc(48, 50, 32, math.radians(-60), math.radians(230))
-    c.arc_negative(48, 50, 18, math.radians(230), math.radians(-60))
+    c.arc(cx, cy, r_out, start, end)
+    c.arc_negative(cx, cy, r_in, end, start)
     c.close_path()
-    c.move_to(56, 4)
-    c.line_to(82, 26)
-    c.line_to(52, 36)
+    mid = (r_out + r_in) / 2
+    ex, ey = cx + mid * math.cos(end), cy + mid * math.sin(end)
+    tx, ty = -math.sin(end), math.cos(end)  # direction of the turn at the end
+    nx, ny = math.cos(end), math.sin(end)   # outward
+    half = 20
+    c.move_to(ex + nx * half, ey + ny * half)
+    c.line_to(ex + tx * 22, ey + ty * 22)
+    c.line_to(ex - nx * half, ey - ny * half)
     c.close_path()
 
 
@@ -716,47 +725,52 @@ def joystick():
 # --------------------------------------------------------------------------- backgrounds and logos
 
 def loading_background():
-    """A warm sunburst over a sky, with hills; tolerant of being stretched to any shape."""
-    w, h = 720, 1280
+    """A warm sunburst over a sky, with hills. Square, and drawn to be cropped: a portrait
+    screen sees its middle columns, a landscape one its middle rows (from 22 % to 78 % of
+    the height), so the sun, clouds and hills sit where both crops keep them."""
+    w = h = 1024
     s, c = surface(w, h)
     c.rectangle(0, 0, w, h)
-    fill(c, vgrad(0, h, [(0, "#3AA0F0"), (0.55, "#8FD3FF"), (1, "#FFE7A8")]))
+    fill(c, vgrad(0, h, [(0, "#3AA0F0"), (0.5, "#8FD3FF"), (0.75, "#FFE7A8"), (1, "#FFE7A8")]))
     c.fill()
     cx, cy = w / 2, h * 0.42
-    for i in range(18):
-        a0 = i * 2 * math.pi / 18
+    for i in range(20):
+        a0 = i * 2 * math.pi / 20
         c.move_to(cx, cy)
-        c.arc(cx, cy, h, a0, a0 + math.pi / 18)
+        c.arc(cx, cy, h, a0, a0 + math.pi / 20)
         c.close_path()
         c.set_source_rgba(1, 1, 1, 0.10)
         c.fill()
-    g = cairo.RadialGradient(cx, cy, 10, cx, cy, 420)
+    g = cairo.RadialGradient(cx, cy, 10, cx, cy, 380)
     g.add_color_stop_rgba(0, 1, 1, 0.9, 0.55)
     g.add_color_stop_rgba(1, 1, 1, 0.9, 0.0)
     c.rectangle(0, 0, w, h)
     c.set_source(g)
     c.fill()
-    # Clouds.
-    for x, y, k in ((150, 210, 1.0), (560, 330, 0.8), (300, 560, 0.6), (620, 120, 0.55)):
+    # Clouds, inside the middle columns and rows.
+    for x, y, k in ((330, 300, 0.9), (700, 380, 0.75), (420, 500, 0.5), (640, 250, 0.5)):
         for dx, dy, r in ((0, 0, 60), (55, 10, 48), (-55, 12, 44), (20, -30, 46)):
             c.new_sub_path()
             c.arc(x + dx * k, y + dy * k, r * k, 0, 2 * math.pi)
         c.set_source_rgba(1, 1, 1, 0.85)
         c.fill()
-    # Three bands of hills, back to front.
-    for base, amp, col, phase in ((h * 0.74, 40, "#7FC46A", 0.3), (h * 0.80, 34, "#5EAE4D", 1.7),
-                                  (h * 0.88, 26, "#4C9A3E", 3.1)):
+    # Three bands of hills, back to front, then the ground.
+    for base, amp, col, phase in ((h * 0.62, 34, "#7FC46A", 0.3), (h * 0.67, 28, "#5EAE4D", 1.7),
+                                  (h * 0.72, 22, "#4C9A3E", 3.1)):
         c.move_to(0, h)
         for x in range(0, w + 1, 8):
-            y = base - amp * math.sin(x / w * 2.6 * math.pi + phase) - amp * 0.4 * math.sin(
-                x / w * 7 * math.pi + phase * 2)
+            y = base - amp * math.sin(x / w * 3.2 * math.pi + phase) - amp * 0.4 * math.sin(
+                x / w * 8 * math.pi + phase * 2)
             c.line_to(x, y)
         c.line_to(w, h)
         c.close_path()
         fill(c, col)
         c.fill()
-    c.rectangle(0, h * 0.95, w, h * 0.05)
-    fill(c, "#C89A5B")
+    c.rectangle(0, h * 0.76, w, h * 0.24)
+    fill(c, vgrad(h * 0.76, h, [(0, "#D4A865"), (1, "#B9894A")]))
+    c.fill()
+    c.rectangle(0, h * 0.76, w, 6)
+    fill(c, hex_rgb("#8A6A3A", 0.5))
     c.fill()
     save(s, "LoadingBackground")
 

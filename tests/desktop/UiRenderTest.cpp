@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -216,6 +217,44 @@ TEST_F(UiRenderTest, OutlinedAndShadowedLabelsDrawDarkAroundTheirGlyphs) {
     EXPECT_GT(outlined, 100);
     label.setShadow({0, 0, 0, 1}, {0, -4});
     EXPECT_GT(dark(draw()), outlined) << "the shadow shows below the outline";
+}
+
+TEST_F(UiRenderTest, TheFocusMarkRingsTheButtonAndLeavesItsFaceAlone) {
+    world.resources().setRoot(TANK_RESOURCE_DIR);
+    const platform::Rect button{{60, 30}, {140, 70}};
+    for (const char* sprite : {"", "Textures/UI/FocusRing"}) {
+        renderer->ui().setFocusSprite(sprite);
+        RenderTarget target(kScreen);
+        auto& ui = renderer->ui();
+        ui.begin(kScreen);
+        ui.focusMark(world, button);
+        ui.end();
+        const auto shot = target.read();
+        // A yellow mark along the edges (the ring stands a little outside), none inside.
+        int lit = 0;
+        for (int x = 50; x < 150; ++x)
+            for (int y : {24, 26, 28, 30, 31, 72, 74, 76})
+                if (shot.at(x, y).x > 120 && shot.at(x, y).y > 90 && shot.at(x, y).z < 80) ++lit;
+        EXPECT_GT(lit, 100) << "sprite '" << sprite << "'";
+        EXPECT_TRUE(near(shot.at(100, 50), {0, 0, 0})) << "sprite '" << sprite << "'";
+    }
+}
+
+TEST_F(UiRenderTest, AnEnvelopedPictureCoversItsRectangleAndCropsTheOverflow) {
+    // 2 x 1 pixels, red and green, on a square: fitted it leaves bands above and below;
+    // enveloped it fills the square with the middle of the picture, half red, half green.
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255};
+    auto& image = element({100, 50}, {80, 80}).addComponent<Image>();
+    image.setSprite(platform::Sprite::fromPixels(2, 1, px));
+    image.setPreserveAspect(true);
+    auto shot = draw();
+    EXPECT_TRUE(near(shot.at(100, 85), {0, 0, 0})) << "fitted: a band above";
+    image.setEnvelope(true);
+    shot = draw();
+    EXPECT_TRUE(near(shot.at(100, 85), {128, 128, 0}, 40)) << "covered to the top";
+    EXPECT_TRUE(near(shot.at(62, 50), {200, 55, 0}, 60)) << "the left edge shows red";
+    EXPECT_TRUE(near(shot.at(138, 50), {55, 200, 0}, 60));
+    EXPECT_TRUE(near(shot.at(30, 50), {0, 0, 0})) << "nothing drawn outside the rectangle";
 }
 
 } // namespace

@@ -183,10 +183,18 @@ void UiRenderer::drawImage(World& world, const Image& image) {
         const glm::vec2 native = sprite->nativeSize();
         if (image.preserveAspect() && native.x > 0.0f && native.y > 0.0f && r.width() > 0.0f &&
             r.height() > 0.0f) {
-            const float scale = std::min(r.width() / native.x, r.height() / native.y);
-            const glm::vec2 half = native * scale * 0.5f;
-            const glm::vec2 c = r.center();
-            r = Rect{c - half, c + half};
+            if (image.envelope()) {
+                // Covers the rectangle: the picture's overflow is cut off evenly.
+                const float scale = std::max(r.width() / native.x, r.height() / native.y);
+                const glm::vec2 shown = r.size() / (native * scale); // fraction seen
+                const glm::vec2 c = uv.center(), half = uv.size() * shown * 0.5f;
+                uv = Rect{c - half, c + half};
+            } else {
+                const float scale = std::min(r.width() / native.x, r.height() / native.y);
+                const glm::vec2 half = native * scale * 0.5f;
+                const glm::vec2 c = r.center();
+                r = Rect{c - half, c + half};
+            }
         }
     }
     const glm::mat4 m = pressed_ * rt->transform().localToWorld();

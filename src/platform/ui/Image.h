@@ -31,6 +31,7 @@ public:
         v("fillAmount", fillAmount_);
         v("fillClockwise", fillClockwise_);
         v("preserveAspect", preserveAspect_);
+        v("envelope", envelope_);
         v("borderScale", borderScale_);
     }
 
@@ -50,6 +51,11 @@ public:
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount);
     bool preserveAspect() const { return preserveAspect_; }
+    void setPreserveAspect(bool on) { preserveAspect_ = on; }
+    // With preserveAspect: cover the rectangle (cutting off the overflow) instead of fitting
+    // inside it, for backgrounds on screens of any shape.
+    bool envelope() const { return envelope_; }
+    void setEnvelope(bool on) { envelope_ = on; }
     // Local units covered by one pixel of the sprite's border (sliced drawing).
     float borderScale() const { return borderScale_; }
     void setBorderScale(float s) { borderScale_ = s > 0.0f && s < 1e6f ? s : 1.0f; }
@@ -68,6 +74,7 @@ private:
     float fillAmount_ = 1.0f;
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
+    bool envelope_ = false;
     float borderScale_ = 1.0f;
 };
 
