@@ -11,6 +11,7 @@
 #include "language/LanguageManager.h"
 #include "platform/core/World.h"
 #include "platform/host/Base64.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/resources/Resources.h"
@@ -283,6 +284,19 @@ TEST_F(PanelFlowTest, RestartFromPauseWithoutStaminaKeepsTheGamePaused) {
 
 TEST_F(PanelFlowTest, EscapeTogglesThePauseOnlyInARunningBattle) {
     battle(1);
+    auto& input = world.service<platform::Input>();
+    input.setKey(platform::Key::Escape, true);
+    frame();
+    EXPECT_NE(shown<PausePanel>(), nullptr) << "the HUD hears Escape";
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    input.setKey(platform::Key::Escape, false);
+    frame();
+    input.setKey(platform::Key::Escape, true);
+    frame();
+    EXPECT_EQ(world.time().timeScale, 1.0f) << "and again resumes";
+    input.setKey(platform::Key::Escape, false);
+    ASSERT_TRUE(runUntil([&] { return !live<PausePanel>(); }, 2.0));
+
     EXPECT_TRUE(PausePanel::PauseRunningBattle());
     EXPECT_FALSE(PausePanel::PauseRunningBattle()) << "already up";
     PausePanel::TogglePause();
