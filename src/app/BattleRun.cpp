@@ -6,6 +6,7 @@
 
 #include "audio/BKMusic.h"
 #include "battle/GameLevel.h"
+#include "battle/LevelConfig.h"
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
 #include "platform/core/Reflect.h"
@@ -83,6 +84,13 @@ bool prepareBattle(platform::World& world, int levelNumber) {
         platform::Log::error("battle run: no level holder (GameLevel)");
         return false;
     }
+    // A sub-level whose configuration did not load has no waves: played, it would count as won.
+    if (!LevelConfig::Instance().getSubLevel(level, subLevel)) {
+        platform::Log::error("battle run: level number {} ({}-{}) cannot be played: its "
+                             "configuration did not load (see Config/Levels.xml above)",
+                             levelNumber, level, subLevel);
+        return false;
+    }
     holder->EnterSubLevel(level, subLevel);
     if (GameLevel::current_level_id != level || GameLevel::current_sub_level_id != subLevel) {
         platform::Log::error("battle run: level number {} ({}-{}) is not configured", levelNumber,
@@ -135,7 +143,9 @@ int runBattle(const BattleRunOptions& options) {
                                  : 0;
     const nlohmann::json state = Snapshot::take(world, "final");
     const std::string battleState =
-        state["battle"].dump() + state["player"].dump() + state["enemies"].dump();
+        state["battle"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+        state["player"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+        state["enemies"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const PlayerAttribute& attributes = UserData::Instance().player_attribute;
     nlohmann::json attributeLevels = nlohmann::json::array();
     for (int id = 0; id < PlayerAttribute::kAttributeCount; ++id)
@@ -179,7 +189,8 @@ int runBattle(const BattleRunOptions& options) {
         {"sounds", soundTotals(false)},
         {"sounds_cut", soundTotals(true)},
     };
-    std::cout << summary.dump() << std::endl;
+    std::cout << summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << std::endl;
     return 0;
 }
 

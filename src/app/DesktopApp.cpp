@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopLoop.h"
 #include "platform/host/Host.h"
+#include "platform/prefs/PrefsStore.h"
 
 #include <CLI/CLI.hpp>
 
@@ -40,7 +41,7 @@ void DesktopApp::addOptions(CLI::App& cli, Options& o) {
 }
 
 std::optional<int> DesktopApp::run(const Options& o,
-                                   const std::function<void(platform::World&)>& startScene) {
+                                   const std::function<std::string(platform::World&)>& startScene) {
     platform::desktop::DesktopLoop::Options lo;
     lo.app = "tankgame";
     lo.title = "坦克大战 Tank";
@@ -58,9 +59,16 @@ std::optional<int> DesktopApp::run(const Options& o,
     lo.focusSprite = "Textures/UI/FocusRing";
 
     platform::desktop::DesktopLoop::Hooks hooks;
-    hooks.start = [&o, &startScene](platform::World& world) {
+    SimulatedHost* simulated = nullptr; // made by the shell hook, which runs before start
+    hooks.start = [&o, &startScene, &simulated](platform::World& world) {
         installClickSkipTest();
-        startScene(world);
+        const std::string notice = startScene(world);
+        if (simulated) {
+            if (!notice.empty()) simulated->notice(notice);
+            // Said once, where the player looks: otherwise the progress seems to be lost.
+            const std::string& why = platform::PrefsStore::instance().fallbackReason();
+            if (!why.empty()) simulated->notice("Progress is not saved this run: " + why);
+        }
         if (!o.autoplay) return;
         // Scene loads replace every scene entity, so each battle gets an autopilot of its own.
         world.onSceneLoaded(platform::RefBase{}, [&world](const std::string& scene) {
@@ -68,7 +76,8 @@ std::optional<int> DesktopApp::run(const Options& o,
                 world.createEntity("Autopilot").addComponent<Autopilot>();
         });
     };
-    hooks.shell = [&o](platform::World& world) -> std::unique_ptr<platform::desktop::DesktopShell> {
+    hooks.shell = [&o, &simulated](
+                      platform::World& world) -> std::unique_ptr<platform::desktop::DesktopShell> {
         const std::filesystem::path dir = o.hostDir.empty()
                                               ? std::filesystem::path(o.resourceRoot) / "Host"
                                               : std::filesystem::path(o.hostDir);
@@ -77,9 +86,10 @@ std::optional<int> DesktopApp::run(const Options& o,
         config.videoSeconds = o.videoSeconds;
         config.operateChance = o.operateChance;
         platform::Host& host = world.service<platform::Host>();
-        auto simulated = std::make_unique<SimulatedHost>(host, std::move(config));
-        SimulatedHost& ref = *simulated;
-        host.setTransport(std::move(simulated));
+        auto owned = std::make_unique<SimulatedHost>(host, std::move(config));
+        SimulatedHost& ref = *owned;
+        simulated = &ref;
+        host.setTransport(std::move(owned));
         return std::make_unique<HostOverlay>(ref);
     };
     return platform::desktop::DesktopLoop::run(lo, hooks);

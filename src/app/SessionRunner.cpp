@@ -43,7 +43,10 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
             host.setAuto(video, channel, operate);
             break;
         case platform::SessionKind::Snapshot:
-            out << Snapshot::take(world, line.label).dump() << '\n' << std::flush;
+            out << Snapshot::take(world, line.label)
+                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                << '\n'
+                << std::flush;
             break;
         default:
             break;
@@ -65,6 +68,13 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
     for (;;) {
         world.step(options.frameSeconds);
         if (feed.quitRequested()) break;
+        if (options.maxSeconds > 0.0) {
+            if (world.time().realTime < options.maxSeconds) continue;
+            if (!feed.finished())
+                platform::Log::warn("session: --max-seconds {} reached before every line ran",
+                                    options.maxSeconds);
+            break;
+        }
         if (feed.finished() && world.time().realTime >= lastLine + options.maxSecondsAfterLast)
             break;
     }

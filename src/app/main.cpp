@@ -10,6 +10,7 @@
 #endif
 #include "battle/OldUIManager.h"
 #include "language/LanguageManager.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -49,9 +50,10 @@ std::vector<std::string> readBuildList(platform::World& world) {
     std::vector<std::string> scenes;
     const auto text = world.resources().readText("Scenes/BuildList", {".json"});
     if (!text) return scenes;
-    const auto j = nlohmann::json::parse(*text, nullptr, false, true);
+    std::string why = "not an array";
+    const auto j = platform::JsonText::parse(*text, true, &why);
     if (!j.is_array()) {
-        platform::Log::error("Scenes/BuildList: expected an array of scene names");
+        platform::Log::error("Scenes/BuildList: expected an array of scene names ({})", why);
         return scenes;
     }
     for (const auto& s : j)
@@ -94,7 +96,8 @@ int runHeadless(const Options& opt) {
                               {"game_time", world.time().time},
                               {"entities", world.entityCount()},
                               {"spinner_frames", spinnerFrames}};
-    std::cout << summary.dump() << std::endl;
+    std::cout << summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << std::endl;
     // A launch moves on from its first scene (gate, start screen, menu): any loaded scene is fine.
     (void)scene;
     return world.sceneName().empty() ? 1 : 0;
@@ -110,7 +113,7 @@ int runSessionHeadless(const Options& opt, bool maxSecondsGiven) {
     }
     app::SessionRunOptions session;
     session.file = opt.session;
-    if (maxSecondsGiven) session.maxSecondsAfterLast = opt.maxSeconds;
+    if (maxSecondsGiven) session.maxSeconds = opt.maxSeconds;
     session.autoplay = opt.autoplay;
     return app::runSession(world, session, std::cout);
 }
@@ -134,8 +137,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 20));
     cli.add_flag("--autoplay", opt.autoplay, "Let the autopilot drive the tank (with --level)");
     cli.add_option("--max-seconds", opt.maxSeconds,
-                   "Game seconds before a battle counts as a timeout; for a session, real "
-                   "seconds after its last line")
+                   "Game seconds before a battle counts as a timeout; for a session, the real "
+                   "seconds it runs at most")
         ->check(CLI::PositiveNumber);
     cli.add_option("--session", opt.session,
                    "Play a session file of timed input, host answers and snapshots");
@@ -219,10 +222,14 @@ int main(int argc, char** argv) {
         desktop.autoplay = opt.autoplay;
         if (upgrades) app::applyUpgradeSetting(*upgrades);
         const auto code = app::DesktopApp::run(desktop, [&opt](platform::World& world) {
-            if (opt.level > 0)
-                app::prepareBattle(world, opt.level);
-            else
-                startScene(world, opt);
+            if (opt.level <= 0 || app::prepareBattle(world, opt.level)) {
+                if (opt.level <= 0) startScene(world, opt);
+                return std::string();
+            }
+            // The menu, and the reason, instead of a battle that cannot be played.
+            startScene(world, opt);
+            return "Level " + std::to_string(opt.level) +
+                   " cannot be played: its configuration did not load";
         });
         if (code) return *code;
         platform::Log::info("no window can be opened here; running headless");

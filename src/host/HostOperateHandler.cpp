@@ -5,6 +5,7 @@
 #include "platform/core/MessageArg.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 
 using platform::Log;
 
@@ -15,7 +16,8 @@ bool HostOperateHandler::onMessage(std::string_view name, const platform::Messag
 }
 
 void HostOperateHandler::AcceptOperate(const std::string& type) {
-    Log::info("接收到类型{},请求显示", type);
+    // The type is the host's text: logged shortened.
+    Log::info("接收到类型{},请求显示", platform::LogText::shorten(type));
     if (type == HostOperate::LBR) {
         Log::info("福袋雨事件处理");
         start(LBR);

@@ -7,6 +7,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "player/CameraShake.h"
 #include "player/Weapons.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
@@ -54,6 +55,8 @@ void PlayerManager::ApplyNPCDamage(float damage) {
     playerHP -= hit;
     if (const Weapons* weapons = WeaponsScript.get())
         if (MaterialFlash* flash = weapons->_flash.get()) flash->Flash();
+    // Felt as well as seen: the view jolts a little on every hit that counts.
+    CameraShake::ShakeMain(tank->world());
     if (playerHP <= 0.0f) {
         playerHP = 0.0f;
         playerState = PlayerState::dead;

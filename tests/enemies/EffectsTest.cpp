@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -515,9 +516,10 @@ TEST_F(ShippedEffectsTest, TheBattleScenesPooledEffectsAndGroundCarryTheirBehavi
     }
     ASSERT_NE(ground, nullptr);
     ASSERT_EQ(ground->mats.size(), 4u);
-    std::set<std::tuple<float, float, float>> looks;
-    for (const auto& m : ground->mats) looks.emplace(m.color.x, m.color.y, m.color.z);
-    EXPECT_EQ(looks.size(), 4u) << "four distinct ground colours";
+    std::set<std::tuple<std::string, float, float, float>> looks;
+    for (const auto& m : ground->mats)
+        looks.emplace(m.mainTexture, m.color.x, m.color.y, m.color.z);
+    EXPECT_EQ(looks.size(), 4u) << "four distinct ground looks";
     EXPECT_TRUE(Log::drain(LogLevel::Error).empty());
 }
 

@@ -320,7 +320,8 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
                                            {"scene_instances", renderer.scene().stats().instances},
                                            {"ui_draw_calls", renderer.ui().canvasDrawCalls()},
                                            {"renderer", window->glDescription()}};
-            std::cout << report.dump() << std::endl;
+            std::cout << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                      << std::endl;
             Log::info("mean frame time {:.2f} ms ({:.2f} ms of work) over {} frames", interval,
                       work, clock.frames);
         }

@@ -22,6 +22,8 @@ namespace {
 
 // Lighting is per vertex: with directional lights and flat-faced models it matches per-pixel
 // lighting, and it keeps the fragment work (most of a frame on a software renderer) small.
+// The lights carry the brightness; the scene's ambient colour only tints a soft sky-to-ground
+// fill under them, so a strongly coloured ambient never drowns the colours of things.
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -35,14 +37,18 @@ layout(location = 8) in vec4 iColor1;
 layout(location = 9) in vec4 iUvST;
 uniform mat4 uViewProj;
 uniform bool uLit;
-uniform vec3 uAmbient;
+uniform vec3 uFillSky;
+uniform vec3 uFillGround;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
+uniform vec3 uEye;
+uniform vec2 uFog; // start, 1 / (end - start); 0 for no fog
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vFront; // light x flash brightness on front faces
 out vec3 vBack;  // and on back faces, seen where culling is off
+out float vFog;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // Inverse transpose of rotation x scale, without an inverse: divide by squared scale.
@@ -51,8 +57,9 @@ void main() {
     vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-12))));
     vec3 front = vec3(1.0), back = vec3(1.0);
     if (uLit) {
-        front = uAmbient;
-        back = uAmbient;
+        float up = n.y * 0.5 + 0.5;
+        front = mix(uFillGround, uFillSky, up);
+        back = mix(uFillGround, uFillSky, 1.0 - up);
         for (int i = 0; i < uLightCount; ++i) {
             float d = dot(n, -uLightDir[i]);
             front += uLightColor[i] * max(d, 0.0);
@@ -63,7 +70,9 @@ void main() {
     vBack = back * iColor1.rgb;
     vUv = aUv * iUvST.xy + iUvST.zw;
     vColor = iColor;
-    gl_Position = uViewProj * model * vec4(aPos, 1.0);
+    vec4 world = model * vec4(aPos, 1.0);
+    vFog = clamp((distance(world.xyz, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    gl_Position = uViewProj * world;
 }
 )";
 
@@ -73,9 +82,11 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vFront;
 in vec3 vBack;
+in float vFog;
 #ifdef TEXTURED
 uniform sampler2D uTex;
 #endif
+uniform vec3 uFogColor; // black for additive things, which fade out instead
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
@@ -83,7 +94,8 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
-    fragColor = vec4(base.rgb * (gl_FrontFacing ? vFront : vBack), base.a);
+    vec3 lit = base.rgb * (gl_FrontFacing ? vFront : vBack);
+    fragColor = vec4(mix(lit, uFogColor, vFog), base.a);
 }
 )";
 
@@ -115,7 +127,11 @@ SceneRenderer::Pass SceneRenderer::makePass(bool textured) {
     p.uViewProj = p.program.uniform("uViewProj");
     p.uTex = p.program.uniform("uTex");
     p.uLit = p.program.uniform("uLit");
-    p.uAmbient = p.program.uniform("uAmbient");
+    p.uFillSky = p.program.uniform("uFillSky");
+    p.uFillGround = p.program.uniform("uFillGround");
+    p.uEye = p.program.uniform("uEye");
+    p.uFog = p.program.uniform("uFog");
+    p.uFogColor = p.program.uniform("uFogColor");
     p.uLightCount = p.program.uniform("uLightCount");
     p.uLightDir = p.program.uniform("uLightDir");
     p.uLightColor = p.program.uniform("uLightColor");
@@ -149,6 +165,39 @@ void SceneRenderer::gatherLights(World& world) {
         lightDir_[0] = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
         lightColor_[0] = glm::vec3(0.8f);
         lightCount_ = 1;
+    }
+}
+
+glm::vec3 SceneRenderer::ambientTint(const glm::vec4& ambient) {
+    const float peak = std::max({ambient.x, ambient.y, ambient.z});
+    if (!(peak > 0.0f)) return glm::vec3(1.0f);
+    // Only the hue counts, and only partly: a deep blue ambient cools the shadows a little.
+    const glm::vec3 hue = glm::clamp(glm::vec3(ambient) / peak, 0.0f, 1.0f);
+    return glm::mix(glm::vec3(1.0f), hue, kAmbientTintStrength);
+}
+
+void SceneRenderer::applyLighting(const RenderSettings& settings) {
+    const glm::vec3 tint = ambientTint(settings.ambientLight());
+    const glm::vec3 sky = tint * kSkyFill, ground = tint * kGroundFill;
+    const Fog& fog = settings.fog();
+    fogColor_ = glm::vec3(fog.color);
+    const glm::vec2 fogRange =
+        fog.enabled() ? glm::vec2(fog.start, 1.0f / (fog.end - fog.start)) : glm::vec2(0.0f);
+    for (const Pass& p : passes_) {
+        p.program.use();
+        glUniform3fv(p.uFillSky, 1, glm::value_ptr(sky));
+        glUniform3fv(p.uFillGround, 1, glm::value_ptr(ground));
+        glUniform2fv(p.uFog, 1, glm::value_ptr(fogRange));
+        glUniform1i(p.uLightCount, lightCount_);
+        glUniform3fv(p.uLightDir, lightCount_, glm::value_ptr(lightDir_[0]));
+        glUniform3fv(p.uLightColor, lightCount_, glm::value_ptr(lightColor_[0]));
+    }
+}
+
+void SceneRenderer::applyEye(const glm::vec3& eye) {
+    for (const Pass& p : passes_) {
+        p.program.use();
+        glUniform3fv(p.uEye, 1, glm::value_ptr(eye));
     }
 }
 
@@ -254,6 +303,9 @@ void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
             current = &pass;
         }
         glUniform1i(pass.uLit, (first.flags & kUnlit) ? 0 : 1);
+        // Fogged light adds nothing: additive things fade to black instead.
+        const glm::vec3 fogColour = (first.flags & kAdditive) ? glm::vec3(0.0f) : fogColor_;
+        glUniform3fv(pass.uFogColor, 1, glm::value_ptr(fogColour));
         glBindTexture(GL_TEXTURE_2D, first.texture);
         glBindVertexArray(first.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -300,14 +352,7 @@ void SceneRenderer::render(World& world, glm::ivec2 framebuffer) {
     for (Entity* root : world.roots()) root->getComponentsInChildren<Renderer>(renderers_, false);
     gatherLights(world);
 
-    const glm::vec4 ambient = world.service<RenderSettings>().ambientLight();
-    for (const Pass& p : passes_) {
-        p.program.use();
-        glUniform3f(p.uAmbient, ambient.x, ambient.y, ambient.z);
-        glUniform1i(p.uLightCount, lightCount_);
-        glUniform3fv(p.uLightDir, lightCount_, glm::value_ptr(lightDir_[0]));
-        glUniform3fv(p.uLightColor, lightCount_, glm::value_ptr(lightColor_[0]));
-    }
+    applyLighting(world.service<RenderSettings>());
 
     bool first = true;
     for (const Camera* camera : cameras_) {
@@ -320,7 +365,8 @@ void SceneRenderer::render(World& world, glm::ivec2 framebuffer) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         collect(world, *camera);
-        drawItems(camera->projectionMatrix() * camera->viewMatrix());
+        applyEye(camera->drawnPosition());
+        drawItems(camera->projectionMatrix() * camera->drawnViewMatrix());
     }
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

@@ -14,6 +14,7 @@ namespace platform {
 class Camera;
 class Light;
 class Renderer;
+class RenderSettings;
 class World;
 } // namespace platform
 
@@ -27,9 +28,11 @@ class GlTextureCache;
 // texture offsets (those travel per instance). Opaque batches are drawn first, then the
 // translucent ones from far to near.
 //
-// Shading: texture x "_Color" (tint, its alpha the opacity) x (ambient + directional lights,
-// lit per vertex) x the rgb of "_Color1" (flash brightness: 1 is full, a model at rest may sit
-// lower).
+// Shading: texture x "_Color" (tint, its alpha the opacity) x (fill + directional lights, lit
+// per vertex) x the rgb of "_Color1" (flash brightness: 1 is full, a model at rest may sit
+// lower), then the scene's distance fog. The fill is a soft light from the sky (brighter) and
+// the ground (dimmer) whose colour is the scene's ambient light reduced to a partial tint
+// (ambientTint): the lights, not the ambient, set how bright and which colour things are.
 // Shaders named "Unlit...", "Particles..." or "...Additive" skip lighting; "Transparent",
 // "Fade", "Particles" and "Additive" shaders, tints with alpha below 1 and textures with
 // translucent pixels blend ("Additive" adds).
@@ -50,6 +53,14 @@ public:
     const Stats& stats() const { return stats_; }
 
     static constexpr int kMaxLights = 4;
+    // How far the ambient's hue pulls the fill from white (0 none, 1 the full hue), and the
+    // fill's strength from above and from below.
+    static constexpr float kAmbientTintStrength = 0.3f;
+    static constexpr float kSkyFill = 0.58f;
+    static constexpr float kGroundFill = 0.32f;
+    // The fill colour for a scene's ambient light: its hue at kAmbientTintStrength, whatever
+    // its brightness; white for black.
+    static glm::vec3 ambientTint(const glm::vec4& ambient);
 
 private:
     enum Flags : std::uint32_t { kTranslucent = 1, kAdditive = 2, kUnlit = 4 };
@@ -70,6 +81,8 @@ private:
     static std::uint32_t shaderFlags(std::string_view shader);
     void collect(World& world, const Camera& camera);
     void gatherLights(World& world);
+    void applyLighting(const RenderSettings& settings);
+    void applyEye(const glm::vec3& eye);
     void drawItems(const glm::mat4& viewProjection);
 
     GlMeshCache& meshes_;
@@ -77,8 +90,8 @@ private:
     // One program for untextured things, one for textured.
     struct Pass {
         GlProgram program;
-        int uViewProj = -1, uTex = -1, uLit = -1, uAmbient = -1, uLightCount = -1, uLightDir = -1,
-            uLightColor = -1;
+        int uViewProj = -1, uTex = -1, uLit = -1, uFillSky = -1, uFillGround = -1, uLightCount = -1,
+            uLightDir = -1, uLightColor = -1, uEye = -1, uFog = -1, uFogColor = -1;
     };
     static Pass makePass(bool textured);
 
@@ -94,6 +107,7 @@ private:
     glm::vec3 lightDir_[kMaxLights];
     glm::vec3 lightColor_[kMaxLights];
     int lightCount_ = 0;
+    glm::vec3 fogColor_{0.0f};
     Stats stats_;
 };
 

@@ -36,7 +36,8 @@ void SessionRecorder::begin(double realTimeBeforeFrame, glm::ivec2 screen) {
     begun_ = true;
     start_ = realTimeBeforeFrame;
     now_ = 0.0;
-    write(nlohmann::json{{"t", 0}, {"do", "screen"}, {"w", screen.x}, {"h", screen.y}}.dump());
+    write(nlohmann::json{{"t", 0}, {"do", "screen"}, {"w", screen.x}, {"h", screen.y}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void SessionRecorder::write(const std::string& json) {
@@ -52,22 +53,26 @@ void SessionRecorder::touch(std::string_view phase, int finger, glm::vec2 p) {
                          {"id", finger},
                          {"x", rounded(p.x, 0.1)},
                          {"y", rounded(p.y, 0.1)}}
-              .dump());
+              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void SessionRecorder::key(Key k, bool down) {
     if (k == Key::None) return;
     write(nlohmann::json{{"t", floored(now_)}, {"do", "key"}, {"key", keyName(k)}, {"down", down}}
-              .dump());
+              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void SessionRecorder::stick(glm::vec2 v) {
     const glm::vec2 r(float(rounded(v.x, 1e-3)), float(rounded(v.y, 1e-3)));
     if (stick_ && *stick_ == r) return;
     stick_ = r;
-    write(nlohmann::json{{"t", floored(now_)}, {"do", "stick"}, {"x", r.x}, {"y", r.y}}.dump());
+    write(nlohmann::json{{"t", floored(now_)}, {"do", "stick"}, {"x", r.x}, {"y", r.y}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-void SessionRecorder::quit() { write(nlohmann::json{{"t", floored(now_)}, {"do", "quit"}}.dump()); }
+void SessionRecorder::quit() {
+    write(nlohmann::json{{"t", floored(now_)}, {"do", "quit"}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
 
 } // namespace platform::desktop

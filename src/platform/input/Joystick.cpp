@@ -1,6 +1,7 @@
 #include "platform/input/Joystick.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Entity.h"
 #include "platform/core/World.h"
 
 #include <array>
@@ -51,6 +52,7 @@ void Joystick::onPointerDown(const PointerEvent& e) {
     if (dragging_) return; // one finger at a time
     dragging_ = true;
     finger_ = e.pointerId;
+    if (floating) moveBackgroundTo(e.position);
     track(e.position);
 }
 
@@ -63,6 +65,7 @@ void Joystick::onPointerUp(const PointerEvent& e) {
     dragging_ = false;
     finger_ = -1;
     drag_ = glm::vec2(0.0f);
+    restBackground();
     placeHandle();
 }
 
@@ -70,7 +73,27 @@ void Joystick::onDisable() {
     dragging_ = false;
     finger_ = -1;
     drag_ = glm::vec2(0.0f);
+    restBackground();
     placeHandle();
+}
+
+void Joystick::moveBackgroundTo(glm::vec2 screen) {
+    RectTransform* bg = background_.get();
+    if (!bg || bg == getComponent<RectTransform>()) return; // the zone itself never moves
+    const Entity* parent = bg->entity().parent();
+    const RectTransform* space = parent ? parent->getComponent<RectTransform>() : nullptr;
+    if (!space) return;
+    const auto to = space->screenToLocal(screen);
+    const auto from = space->screenToLocal(bg->screenCenter());
+    if (!to || !from) return;
+    if (!rest_) rest_ = bg->anchoredPosition();
+    bg->setAnchoredPosition(bg->anchoredPosition() + (*to - *from));
+}
+
+void Joystick::restBackground() {
+    if (!rest_) return;
+    if (RectTransform* bg = background_.get()) bg->setAnchoredPosition(*rest_);
+    rest_.reset();
 }
 
 void Joystick::track(glm::vec2 screen) {

@@ -22,6 +22,9 @@ class World;
 // read as zero. The handle follows (handleRange half sizes at full tilt) and both snap back
 // on release. An external value (keyboard, gamepad, a session's "stick") is shaped the
 // same way and holds while no finger drags.
+// Floating: the background is a separate rectangle inside the joystick's own, which is then
+// only the zone a finger may go down in; the background jumps to centre on the finger and goes
+// back to its rest place on release, so the stick is always under the thumb.
 class Joystick : public Component, public PointerHandler {
     TANK_COMPONENT(Joystick)
 public:
@@ -33,6 +36,7 @@ public:
         v("handleRange", handleRange);
         v("deadZone", deadZone);
         v("axisOptions", axisOptions);
+        v("floating", floating);
         v("background", background_);
         v("handle", handle_);
     }
@@ -40,6 +44,7 @@ public:
     float handleRange = 1.0f;
     float deadZone = 0.0f;
     AxisOptions axisOptions = AxisOptions::Both;
+    bool floating = false;
 
     // The joystick on the active entity tagged "MoveBar", or null.
     static Joystick* find(World& world);
@@ -68,11 +73,15 @@ public:
 private:
     void track(glm::vec2 screen);
     void placeHandle();
+    // Floating: centres the background on the screen point, or puts it back to rest.
+    void moveBackgroundTo(glm::vec2 screen);
+    void restBackground();
 
     Ref<RectTransform> background_;
     Ref<RectTransform> handle_;
     glm::vec2 drag_{0.0f};
     std::optional<glm::vec2> external_;
+    std::optional<glm::vec2> rest_; // the floating background's anchored position at rest
     bool dragging_ = false;
     int finger_ = -1;
 };

@@ -1,4 +1,5 @@
 #include "platform/input/SessionScript.h"
+#include "platform/core/JsonText.h"
 
 #include "platform/log/Log.h"
 
@@ -16,6 +17,9 @@ std::span<const std::string_view> enumNames(SessionKind) {
 }
 
 namespace {
+
+constexpr double kMaxMagnitude = 1e9;
+constexpr int kMaxScreenSide = 16384;
 
 // Reads the fields of one line, reporting the first problem.
 class LineReader {
@@ -47,6 +51,11 @@ public:
             fail(fmt::format("field '{}' must be a number", name));
             return fallback;
         }
+        // Far beyond any time, pixel or clock step a session means, and safe as a float.
+        if (std::abs(f->get<double>()) > kMaxMagnitude) {
+            fail(fmt::format("field '{}' is out of range (beyond ±{:g})", name, kMaxMagnitude));
+            return fallback;
+        }
         return f->get<double>();
     }
 
@@ -57,7 +66,12 @@ public:
             fail(fmt::format("field '{}' must be a whole number", name));
             return fallback;
         }
-        return f->get<int>();
+        const std::optional<int> v = JsonText::whole<int>(*f);
+        if (!v) {
+            fail(fmt::format("field '{}' is out of range", name));
+            return fallback;
+        }
+        return *v;
     }
 
     std::optional<std::string> text(const char* name, bool required) {
@@ -113,8 +127,9 @@ void readFields(LineReader& r, SessionLine& l) {
     case SessionKind::Screen:
         l.width = r.whole("w", true);
         l.height = r.whole("h", true);
-        if (!r.failed() && (l.width <= 0 || l.height <= 0))
-            r.fail("the screen size must be positive");
+        if (!r.failed() && (l.width <= 0 || l.height <= 0 || l.width > kMaxScreenSide ||
+                            l.height > kMaxScreenSide))
+            r.fail(fmt::format("the screen size must lie in 1..{}", kMaxScreenSide));
         break;
     case SessionKind::Touch: {
         const auto phase = r.choice("phase", true, {"down", "move", "up"});
@@ -199,10 +214,11 @@ SessionScript SessionScript::parse(std::string_view text, std::string_view sourc
             if (end == text.size()) break;
             continue;
         }
-        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        std::string why = "not a JSON object";
+        const nlohmann::json j = JsonText::parse(line, false, &why);
         LineReader r(j, source, number);
         if (j.is_discarded() || !j.is_object()) {
-            r.fail("not a JSON object");
+            r.fail(why);
         } else {
             SessionLine l;
             l.line = number;

@@ -27,8 +27,9 @@ float Camera::aspect() const {
 }
 
 glm::vec2 Camera::halfExtent(float atDepth) const {
-    const float halfHeight =
-        orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * atDepth;
+    const float halfHeight = orthographic
+                                 ? orthographicSize
+                                 : std::tan(glm::radians(verticalFieldOfView()) * 0.5f) * atDepth;
     return {halfHeight * aspect(), halfHeight};
 }
 
@@ -75,12 +76,27 @@ glm::mat4 Camera::viewMatrix() const {
     return flipZ * glm::inverse(pose);
 }
 
+float Camera::verticalFieldOfView() const {
+    const float a = aspect();
+    if (!fieldOfViewOnShortSide || a >= 1.0f) return fieldOfView;
+    // Portrait: the width is the short side; widen the vertical angle to match.
+    const float half = std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) / a);
+    return glm::degrees(2.0f * half);
+}
+
+glm::mat4 Camera::drawnViewMatrix() const {
+    return viewMatrix() * glm::translate(glm::mat4(1.0f), -viewOffset);
+}
+
+glm::vec3 Camera::drawnPosition() const { return transform().position() + viewOffset; }
+
 glm::mat4 Camera::projectionMatrix() const {
     if (orthographic) {
         const glm::vec2 half = halfExtent(0.0f);
         return glm::orthoRH_NO(-half.x, half.x, -half.y, half.y, nearClipPlane, farClipPlane);
     }
-    return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    return glm::perspectiveRH_NO(glm::radians(verticalFieldOfView()), aspect(), nearClipPlane,
+                                 farClipPlane);
 }
 
 void Camera::onEnable() { world().service<RenderSettings>().addCamera(*this); }

@@ -20,6 +20,7 @@ public:
     void describe(V& v) {
         v("orthographic", orthographic);
         v("fieldOfView", fieldOfView);
+        v("fieldOfViewOnShortSide", fieldOfViewOnShortSide);
         v("orthographicSize", orthographicSize);
         v("nearClipPlane", nearClipPlane);
         v("farClipPlane", farClipPlane);
@@ -48,18 +49,28 @@ public:
     // -z) and the matching projection to clip space with depth from -1 (near) to 1 (far).
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix() const;
+    // The view the backend draws: viewMatrix moved by viewOffset. Picking and projections use
+    // the camera's true place, so a shaking view never moves what a touch hits.
+    glm::mat4 drawnViewMatrix() const;
+    glm::vec3 drawnPosition() const;
 
     void onEnable() override;
     void onDisable() override;
 
     bool orthographic = false;
-    float fieldOfView = 60.0f;     // vertical, degrees
+    float fieldOfView = 60.0f; // vertical, degrees
+    // Then fieldOfView spans the screen's shorter side: an upright phone and a wide window
+    // show the same stretch of the world across their narrow way.
+    bool fieldOfViewOnShortSide = false;
+    // The vertical field of view in degrees for the current screen shape.
+    float verticalFieldOfView() const;
     float orthographicSize = 5.0f; // half the view height, world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     float depth = 0.0f;   // draw order among cameras, lower first
     int cullingMask = -1; // layers drawn, one bit per layer
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    glm::vec3 viewOffset{0.0f}; // world units, drawing only (a camera shake sets it)
 
 private:
     // Half the view's height and width at the given depth.

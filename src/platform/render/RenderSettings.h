@@ -12,8 +12,16 @@ namespace platform {
 class Camera;
 class World;
 
-// Scene-wide render state of one world: the ambient light colour, the screen size in pixels
-// (the backend sets the window's; headless keeps the portrait phone default) and the cameras
+// Distance fog: things beyond start fade towards the colour, fully at end (none if end <= start).
+struct Fog {
+    glm::vec4 color{0.7f, 0.75f, 0.8f, 1.0f};
+    float start = 0.0f;
+    float end = 0.0f;
+    bool enabled() const { return end > start; }
+};
+
+// Scene-wide render state of one world: the ambient light colour, the fog, the screen size in
+// pixels (the backend sets the window's; headless keeps the portrait phone default) and the cameras
 // that are enabled, in the order they were enabled.
 class RenderSettings : public System {
 public:
@@ -21,6 +29,8 @@ public:
 
     const glm::vec4& ambientLight() const { return ambientLight_; }
     void setAmbientLight(const glm::vec4& color) { ambientLight_ = color; }
+    const Fog& fog() const { return fog_; }
+    void setFog(const Fog& fog) { fog_ = fog; }
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
@@ -36,6 +46,7 @@ public:
 
 private:
     glm::vec4 ambientLight_ = kDefaultAmbient;
+    Fog fog_;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
     std::vector<Ref<Camera>> cameras_;

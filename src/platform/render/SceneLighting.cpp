@@ -6,7 +6,11 @@
 
 namespace platform {
 
-void SceneLighting::awake() { world().service<RenderSettings>().setAmbientLight(ambientLight); }
+void SceneLighting::awake() {
+    auto& settings = world().service<RenderSettings>();
+    settings.setAmbientLight(ambientLight);
+    settings.setFog({fogColor, fogStart, fogEnd});
+}
 
 } // namespace platform
 

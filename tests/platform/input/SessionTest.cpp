@@ -69,7 +69,15 @@ TEST(SessionParse, BadLinesAreReportedWithTheirNumberAndSkipped) {
         {"{\"t\": 1, \"do\": \"key\", \"key\": \"hyper\", \"down\": true}", "unknown key"},
         {"{\"t\": 1, \"do\": \"key\", \"key\": \"a\", \"down\": 1}", "true or false"},
         {"{\"t\": 1, \"do\": \"stick\", \"x\": 2, \"y\": 0}", "-1..1"},
-        {"{\"t\": 1, \"do\": \"screen\", \"w\": 0, \"h\": 10}", "positive"},
+        {"{\"t\": 1, \"do\": \"screen\", \"w\": 0, \"h\": 10}", "1..16384"},
+        // A whole number too big for its field is refused, not cut to its low bits.
+        {"{\"t\": 1, \"do\": \"screen\", \"w\": 4294968376, \"h\": 10}", "'w' is out of range"},
+        {"{\"t\": 1, \"do\": \"touch\", \"phase\": \"up\", \"id\": -9999999999, \"x\": 1, "
+         "\"y\": 1}",
+         "'id' is out of range"},
+        {"{\"t\": 1, \"do\": \"touch\", \"phase\": \"up\", \"x\": 1e300, \"y\": 1}",
+         "'x' is out of range"},
+        {"{\"t\": 1e12, \"do\": \"quit\"}", "'t' is out of range"},
         {"{\"t\": 1, \"do\": \"hostauto\", \"video\": \"maybe\"}", "'maybe'"},
         {"{\"t\": 1, \"do\": \"hostauto\", \"channel\": 3}", "object or null"},
         {"{\"t\": 1, \"do\": \"click\", \"path\": \"\"}", "empty"},
@@ -87,6 +95,21 @@ TEST(SessionParse, BadLinesAreReportedWithTheirNumberAndSkipped) {
         EXPECT_NE(log[0].find("s.jsonl:2:"), std::string::npos) << log[0];
         EXPECT_NE(log[0].find(c.says), std::string::npos) << log[0];
     }
+}
+
+TEST(SessionParse, ALineNestedTooDeepIsRefusedAtParseTime) {
+    // 150,000 levels overflow the stack when the parsed value is copied or freed.
+    constexpr int kDepth = 150000;
+    std::string line = "{\"t\": 1, \"do\": \"snapshot\", \"label\": \"x\", \"deep\": ";
+    line.append(kDepth, '[');
+    line.append(kDepth, ']');
+    line += "}";
+    Log::drain();
+    const SessionScript s =
+        SessionScript::parse(line + "\n{\"t\": 2, \"do\": \"quit\"}", "d.jsonl");
+    EXPECT_EQ(s.errors(), 1);
+    ASSERT_EQ(s.lines().size(), 1u);
+    EXPECT_TRUE(Log::contains("d.jsonl:1: nested deeper than 128 levels"));
 }
 
 class SessionRun : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,26 @@ TEST_F(LogTest, TheCaptureKeepsTheNewestLinesInOrderAcrossWrapsAndDrains) {
 TEST_F(LogTest, AFormatterThatLogsKeepsBothLinesWhole) {
     Log::info("outer {} end", Chatty{7});
     EXPECT_EQ(Log::drain(), (std::vector<std::string>{"formatting chatty 7", "outer 7 end"}));
+}
+
+TEST(LogText, ShortensBetweenCharactersAndSaysHowLongTheTextWas) {
+    using platform::LogText;
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string expected;
+    } cases[] = {
+        {"short", 80, "short"},
+        {"abcdef", 4, "abcd... (6 bytes)"},
+        // 3-byte characters: a cut at 4 or 5 bytes backs off to the end of the first one.
+        {"失败失败", 4, "失... (12 bytes)"},
+        {"失败失败", 5, "失... (12 bytes)"},
+        {"失败失败", 6, "失败... (12 bytes)"},
+        {"a\xF0\x9F\x98\x80" "b", 3, "a... (6 bytes)"}, // a 4-byte emoji is kept whole or not at all
+        // Not UTF-8 to begin with: cut where the byte count says.
+        {std::string(8, '\x80'), 4, std::string(4, '\x80') + "... (8 bytes)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LogText::shorten(c.text, c.max), c.expected) << c.text;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/epsilon.hpp>
 
 using namespace platform;
@@ -156,6 +158,35 @@ TEST(CameraMainTest, IsTheEnabledCameraTaggedMainCamera) {
     world.step(0.016f);
     second.setActive(true);
     EXPECT_EQ(Camera::main(world), &b);
+}
+
+} // namespace
+
+namespace {
+
+// With the angle on the short side, an upright screen and a wide one see the same stretch of
+// the world across their narrow way: at depth d the half width in portrait equals the half
+// height in landscape, and a wide screen keeps the configured vertical angle.
+TEST(CameraShortSideTest, TheAngleSpansTheNarrowWayOfEveryScreenShape) {
+    World world;
+    Entity& e = world.createEntity("Camera");
+    Camera& cam = e.addComponent<Camera>();
+    cam.fieldOfView = 36.0f;
+    cam.fieldOfViewOnShortSide = true;
+    auto halfAcross = [&](int w, int h) {
+        world.service<RenderSettings>().setScreenSize(w, h);
+        const glm::vec3 edge =
+            cam.viewportToWorldPoint({w < h ? 1.0f : 0.5f, w < h ? 0.5f : 1.0f, 10});
+        return w < h ? edge.x : edge.y;
+    };
+    const float portrait = halfAcross(1080, 1920), landscape = halfAcross(1920, 1080);
+    EXPECT_NEAR(portrait, landscape, 1e-3f);
+    EXPECT_NEAR(landscape, 10.0f * std::tan(glm::radians(18.0f)), 1e-3f);
+    EXPECT_NEAR(halfAcross(2520, 1080), landscape, 1e-3f) << "21:9 keeps the vertical angle";
+    world.service<RenderSettings>().setScreenSize(1080, 1920);
+    EXPECT_GT(cam.verticalFieldOfView(), 36.0f);
+    cam.fieldOfViewOnShortSide = false;
+    EXPECT_FLOAT_EQ(cam.verticalFieldOfView(), 36.0f) << "off: the angle is vertical as ever";
 }
 
 } // namespace
