@@ -1,10 +1,9 @@
 #include "app/BattleRun.h"
 
 #include "app/Snapshot.h"
-#include "battle/Autopilot.h"
-#include "ui/UIManager.h"
-
 #include "audio/BKMusic.h"
+#include "battle/Autopilot.h"
+#include "battle/BattleOutcome.h"
 #include "battle/GameLevel.h"
 #include "battle/LevelConfig.h"
 #include "battle/NPCManager.h"
@@ -33,11 +32,6 @@ int liveUnits() {
     int n = 0;
     for (const auto& slot : NPCManager::SceneNpc) n += slot ? 1 : 0;
     return n;
-}
-
-bool panelShown(std::string_view type) {
-    const BasePanel* panel = UIManager::Instance().FindPanel(type);
-    return panel && panel->entity().activeInHierarchy();
 }
 
 // FNV-1a, 64 bits, as hex: stable across runs and machines for the same text.
@@ -102,6 +96,18 @@ bool prepareBattle(platform::World& world, int levelNumber) {
     return true;
 }
 
+void autoplayEveryBattle(platform::World& world) {
+    auto attach = [&world] {
+        if (!world.findComponent<Autopilot>())
+            world.createEntity("Autopilot").addComponent<Autopilot>();
+    };
+    if (world.sceneName() == "GameScene") attach();
+    // Scene loads replace every scene entity, so each battle gets an autopilot of its own.
+    world.onSceneLoaded(platform::RefBase{}, [attach](const std::string& scene) {
+        if (scene == "GameScene") attach();
+    });
+}
+
 int runBattle(const BattleRunOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     if (options.upgrades) applyUpgradeSetting(*options.upgrades);
@@ -126,12 +132,8 @@ int runBattle(const BattleRunOptions& options) {
             live.push_back(liveUnits());
             ++nextSample;
         }
-        if (panelShown("WinPanel")) {
-            result = "win";
-            break;
-        }
-        if (panelShown("LostPanel")) {
-            result = "lose";
+        if (const auto outcome = BattleOutcome::Current(); outcome != BattleOutcome::Result::none) {
+            result = BattleOutcome::Name(outcome);
             break;
         }
     }

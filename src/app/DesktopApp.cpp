@@ -2,7 +2,6 @@
 
 #include "app/HostOverlay.h"
 #include "app/SessionRunner.h"
-#include "battle/Autopilot.h"
 #include "host/SimulatedHost.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
@@ -49,6 +48,7 @@ std::optional<int> DesktopApp::run(const Options& o,
     lo.at = o.at;
     lo.atRealTime = o.atRealTime;
     lo.record = o.record;
+    lo.recordStart = o.recordStart;
     lo.session = o.session;
     lo.size = o.size;
     lo.fullscreen = o.fullscreen;
@@ -60,21 +60,14 @@ std::optional<int> DesktopApp::run(const Options& o,
 
     platform::desktop::DesktopLoop::Hooks hooks;
     SimulatedHost* simulated = nullptr; // made by the shell hook, which runs before start
-    hooks.start = [&o, &startScene, &simulated](platform::World& world) {
+    hooks.start = [&startScene, &simulated](platform::World& world) {
         installClickSkipTest();
         const std::string notice = startScene(world);
-        if (simulated) {
-            if (!notice.empty()) simulated->notice(notice);
-            // Said once, where the player looks: otherwise the progress seems to be lost.
-            const std::string& why = platform::PrefsStore::instance().fallbackReason();
-            if (!why.empty()) simulated->notice("Progress is not saved this run: " + why);
-        }
-        if (!o.autoplay) return;
-        // Scene loads replace every scene entity, so each battle gets an autopilot of its own.
-        world.onSceneLoaded(platform::RefBase{}, [&world](const std::string& scene) {
-            if (scene == "GameScene" && !world.findComponent<Autopilot>())
-                world.createEntity("Autopilot").addComponent<Autopilot>();
-        });
+        if (!simulated) return;
+        if (!notice.empty()) simulated->notice(notice);
+        // Said once, where the player looks: otherwise the progress seems to be lost.
+        const std::string& why = platform::PrefsStore::instance().fallbackReason();
+        if (!why.empty()) simulated->notice("Progress is not saved this run: " + why);
     };
     hooks.shell = [&o, &simulated](
                       platform::World& world) -> std::unique_ptr<platform::desktop::DesktopShell> {
@@ -90,7 +83,7 @@ std::optional<int> DesktopApp::run(const Options& o,
         SimulatedHost& ref = *owned;
         simulated = &ref;
         host.setTransport(std::move(owned));
-        return std::make_unique<HostOverlay>(ref);
+        return std::make_unique<HostOverlay>(ref, world);
     };
     return platform::desktop::DesktopLoop::run(lo, hooks);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@ public:
         double at = 2.0;
         bool atRealTime = false;
         std::string record;
+        nlohmann::json recordStart = nlohmann::json::object(); // the recording's start line
         std::string session;
         std::string hostDir;    // pictures and policy text of the simulated host
         std::string hostConfig; // channel options JSON; default <hostDir>/Channel.json
@@ -32,7 +35,6 @@ public:
         bool noVsync = false;
         int maxFps = -1;
         long frames = 0;
-        bool autoplay = false; // the autopilot drives the joystick in every battle scene
         std::string dataDir;
         std::string resourceRoot;
     };

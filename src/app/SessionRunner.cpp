@@ -1,7 +1,6 @@
 #include "app/SessionRunner.h"
 
 #include "app/Snapshot.h"
-#include "battle/Autopilot.h"
 #include "host/ScriptedHost.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -21,7 +20,8 @@ void installClickSkipTest() {
     });
 }
 
-int runSession(platform::World& world, const SessionRunOptions& options, std::ostream& out) {
+int runSession(platform::World& world, const SessionRunOptions& options, std::ostream& out,
+               const std::function<bool(platform::World&)>& start) {
     auto script = platform::SessionScript::load(options.file);
     if (!script) return 2;
     const double lastLine = script->lastTime();
@@ -52,18 +52,16 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
             break;
         }
     };
+    // The host's rules hold from the first command on; the lines run again on the first frame,
+    // which changes nothing.
+    for (const platform::SessionLine& line : script->lines())
+        if (line.t <= 0.0 && line.kind == platform::SessionKind::HostAuto) handler(line);
     installClickSkipTest();
     auto source = std::make_unique<platform::ScriptedInputSource>(std::move(*script), handler);
     const platform::ScriptedInputSource& feed = *source;
     world.service<platform::Input>().setSource(std::move(source));
 
-    if (options.autoplay) {
-        // Scene loads replace every scene entity, so each battle gets an autopilot of its own.
-        world.onSceneLoaded(platform::RefBase{}, [&world](const std::string& scene) {
-            if (scene == "GameScene" && !world.findComponent<Autopilot>())
-                world.createEntity("Autopilot").addComponent<Autopilot>();
-        });
-    }
+    if (start && !start(world)) return 1;
     world.step(0.0f); // performs the requested scene load
     for (;;) {
         world.step(options.frameSeconds);

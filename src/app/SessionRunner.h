@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -18,15 +19,17 @@ struct SessionRunOptions {
     double maxSecondsAfterLast = 5.0;
     double maxSeconds = 0.0;
     float frameSeconds = 1.0f / 60.0f;
-    bool autoplay = false; // the autopilot drives the joystick in every battle scene
 };
 
 // Session clicks by name pass by the elements of panels that are hiding (headless and in the
 // window).
 void installClickSkipTest();
 
-// The world must already have its first scene requested. Returns the exit code: 0, or 2
-// when the session file cannot be read.
-int runSession(platform::World& world, const SessionRunOptions& options, std::ostream& out);
+// The session's scripted host and input are installed first, and its hostauto lines of time 0
+// applied, so the game's first commands reach a host that answers them; then `start` asks for
+// the first scene (false: it could not, exit code 1). Returns the exit code: 0, 1, or 2 when
+// the session file cannot be read.
+int runSession(platform::World& world, const SessionRunOptions& options, std::ostream& out,
+               const std::function<bool(platform::World&)>& start);
 
 } // namespace app

@@ -1,5 +1,4 @@
 #include "app/BattleRun.h"
-#include "app/DemoSpinner.h"
 #include "app/GameVersion.h"
 #include "app/PrefSetting.h"
 #include "app/SessionRunner.h"
@@ -12,6 +11,7 @@
 #include "language/LanguageManager.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/World.h"
+#include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/random/Random.h"
@@ -21,8 +21,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -31,7 +33,8 @@ struct Options {
     long frames = 600;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
-    std::string resources = TANK_RESOURCE_DIR;
+    std::string resources; // empty: found beside the executable
+    std::string logLevel = "info";
     std::string scene;
     int level = 0; // a level number 1..20: play its battle headless
     bool autoplay = false;
@@ -41,14 +44,14 @@ struct Options {
     std::string sweep;    // level numbers to sweep
     int seeds = 1;
     int jobs = 0;
-    std::vector<std::string> prefs; // KEY=VALUE
-    std::string lang;               // "zh" or "en"; empty: the system language
+    std::string lang; // "zh" or "en"; empty: the system language
     bool devKeys = false;
+    std::vector<std::string> prefs; // KEY=VALUE
 };
 
-std::vector<std::string> readBuildList(platform::World& world) {
+std::vector<std::string> readBuildList(const platform::Resources& resources) {
     std::vector<std::string> scenes;
-    const auto text = world.resources().readText("Scenes/BuildList", {".json"});
+    const auto text = resources.readText("Scenes/BuildList", {".json"});
     if (!text) return scenes;
     std::string why = "not an array";
     const auto j = platform::JsonText::parse(*text, true, &why);
@@ -69,53 +72,98 @@ void ensureManagers(platform::World& world) {
                              "the battle state and level holder");
 }
 
-// Sets the build list and asks for the first scene (build position 0, as a launch on the phone,
-// unless --scene names another); returns its name.
-std::string startScene(platform::World& world, const Options& opt) {
-    world.setBuildList(readBuildList(world));
+// Sets the build list and asks for the first scene: --scene, else build position 0 (the
+// privacy gate), as a launch on the phone. False (logged) when there is neither.
+bool startScene(platform::World& world, const Options& opt) {
+    world.setBuildList(readBuildList(world.resources()));
     const std::string scene = !opt.scene.empty()           ? opt.scene
                               : !world.buildList().empty() ? world.buildList()[0]
-                                                           : std::string("Demo");
-    if (world.buildList().empty() || scene != world.buildList()[0]) ensureManagers(world);
+                                                           : std::string();
+    if (scene.empty()) {
+        platform::Log::error("no start scene: the build list names none and --scene is not given");
+        return false;
+    }
+    if (scene != world.buildList().front()) ensureManagers(world);
     world.loadScene(scene);
-    return scene;
+    return true;
 }
 
+// The world's first scene: the battle of --level, else the start scene.
+bool startWorld(platform::World& world, const Options& opt) {
+    if (opt.autoplay) app::autoplayEveryBattle(world);
+    return opt.level > 0 ? app::prepareBattle(world, opt.level) : startScene(world, opt);
+}
+
+// A scene stepped for --frames fixed frames.
 int runHeadless(const Options& opt) {
     platform::World world;
-    const std::string scene = startScene(world, opt);
+    if (!startWorld(world, opt)) return 1;
     constexpr float kFrame = 1.0f / 60.0f;
     // The first frame performs the load; the rest run the scene.
     for (long i = 0; i <= opt.frames; ++i) world.step(i == 0 ? 0.0f : kFrame);
-
-    long spinnerFrames = 0;
-    for (const auto* s : world.findComponents<app::DemoSpinner>(true)) spinnerFrames += s->frames;
     nlohmann::json summary = {{"mode", "headless"},
                               {"scene", world.sceneName()},
                               {"frames", world.time().frameCount},
                               {"game_time", world.time().time},
-                              {"entities", world.entityCount()},
-                              {"spinner_frames", spinnerFrames}};
+                              {"entities", world.entityCount()}};
     std::cout << summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
               << std::endl;
-    // A launch moves on from its first scene (gate, start screen, menu): any loaded scene is fine.
-    (void)scene;
-    return world.sceneName().empty() ? 1 : 0;
+    // A launch moves on from its first scene (gate, start screen, menu): any loaded scene will do.
+    return (opt.scene.empty() ? !world.sceneName().empty() : world.sceneName() == opt.scene) ? 0
+                                                                                             : 1;
 }
 
-// A session in a world of its own; with --level it starts in that battle.
+// A session in a world of its own; with --level it starts in that battle. The session's host
+// is in place before the first scene is asked for, so it hears the game's first commands.
 int runSessionHeadless(const Options& opt, bool maxSecondsGiven) {
     platform::World world;
-    if (opt.level > 0) {
-        if (!app::prepareBattle(world, opt.level)) return 1;
-    } else {
-        startScene(world, opt);
-    }
     app::SessionRunOptions session;
     session.file = opt.session;
     if (maxSecondsGiven) session.maxSeconds = opt.maxSeconds;
-    session.autoplay = opt.autoplay;
-    return app::runSession(world, session, std::cout);
+    return app::runSession(world, session, std::cout,
+                           [&opt](platform::World& w) { return startWorld(w, opt); });
+}
+
+// A session that begins with a recording's start line replays on its own: its seed and its
+// level or scene hold unless the command line names them.
+void applySessionStart(Options& opt, bool seedGiven) {
+    const auto script = platform::SessionScript::load(opt.session);
+    if (!script) return; // the runner reports it
+    for (const platform::SessionLine& line : script->lines()) {
+        if (line.t > 0.0) break;
+        if (line.kind != platform::SessionKind::Start) continue;
+        if (!line.version.empty() && line.version != app::gameVersion())
+            platform::Log::warn("session {} was recorded by version {}; this is {}", opt.session,
+                                line.version, app::gameVersion());
+        if (!seedGiven && line.seed) opt.seed = line.seed;
+        opt.autoplay = opt.autoplay || line.autoplay;
+        if (opt.level == 0 && opt.scene.empty()) {
+            if (line.level && *line.level >= 1 && *line.level <= 20)
+                opt.level = *line.level;
+            else if (line.level)
+                platform::Log::error("session {}: level {} is not 1..20; ignored", opt.session,
+                                     *line.level);
+            else
+                opt.scene = line.scene;
+        }
+        return;
+    }
+}
+
+// Headless runs play on a store in memory unless --data-dir names one, so tools and tests
+// never touch the player's saved game; the window keeps the player's store.
+void openStore(const Options& opt, bool headless, bool upgrades) {
+    if (!opt.dataDir.empty()) {
+        platform::PrefsStore::useDirectory(opt.dataDir);
+    } else if (headless || upgrades) {
+        if (upgrades && !headless)
+            platform::Log::info(
+                "--upgrades or --pref without --data-dir: playing on a store in memory, "
+                "the saved game is left alone");
+        platform::PrefsStore::setInstance(platform::PrefsStore::openInMemory());
+    } else {
+        platform::PrefsStore::useDirectory(platform::PrefsStore::defaultDirectory("tankgame"));
+    }
 }
 
 } // namespace
@@ -131,11 +179,18 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
     cli.add_option("--data-dir", opt.dataDir, "Directory of the saved game store");
-    cli.add_option("--resources", opt.resources, "Resource root directory");
+    cli.add_option("--resources", opt.resources,
+                   "Resource root directory (default: share/tankgame beside the program's "
+                   "bin folder, else the build tree's resources)");
+    cli.add_option("--log-level", opt.logLevel,
+                   "Lowest level of the lines printed and written to the log file")
+        ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
     cli.add_option("--scene", opt.scene, "Scene to start in");
-    cli.add_option("--level", opt.level, "Play the battle of level number N (1..20) headless")
+    cli.add_option("--level", opt.level,
+                   "Start in the battle of level number N (1..20); with no start scene, 1")
         ->check(CLI::Range(1, 20));
-    cli.add_flag("--autoplay", opt.autoplay, "Let the autopilot drive the tank (with --level)");
+    cli.add_flag("--autoplay", opt.autoplay,
+                 "Let the autopilot drive the tank in every battle (sessions and the window too)");
     cli.add_option("--max-seconds", opt.maxSeconds,
                    "Game seconds before a battle counts as a timeout; for a session, the real "
                    "seconds it runs at most")
@@ -168,6 +223,29 @@ int main(int argc, char** argv) {
     app::DesktopApp::addOptions(cli, desktop);
 #endif
     CLI11_PARSE(cli, argc, argv);
+    platform::Log::setLevel(
+        platform::logLevelFromName(opt.logLevel).value_or(platform::LogLevel::Info));
+
+    if (opt.resources.empty()) {
+        const std::filesystem::path exe = platform::Resources::runningExecutable();
+        const auto found = platform::Resources::locateRoot(exe, "tankgame");
+        if (!found) {
+            std::string tried;
+            for (const auto& root : platform::Resources::candidateRoots(exe, "tankgame"))
+                tried += (tried.empty() ? "" : ", ") + root.string();
+            platform::Log::error("no resources beside the program (looked in {}); name them "
+                                 "with --resources DIR",
+                                 tried);
+            return 2;
+        }
+        opt.resources = found->string();
+    }
+    platform::Resources::setDefaultRoot(opt.resources);
+    if (!opt.session.empty()) applySessionStart(opt, opt.seed.has_value());
+    // Until the launch scenes exist, a run that names no start plays the first battle.
+    if (opt.level == 0 && opt.scene.empty() &&
+        readBuildList(platform::Resources(opt.resources)).size() < 2)
+        opt.level = 1;
 
     const std::optional<app::UpgradeSetting> upgrades = app::parseUpgradeSetting(opt.upgrades);
     if (cli.count("--sweep")) {
@@ -186,23 +264,11 @@ int main(int argc, char** argv) {
     if (!opt.lang.empty())
         LanguageManager::SetOverride(opt.lang == "zh" ? Language::Chinese : Language::English);
     LanguageManager::devKeys = opt.devKeys;
-    platform::Resources::setDefaultRoot(opt.resources);
+    const bool maxSecondsGiven = cli.count("--max-seconds") > 0;
     std::vector<app::PrefSetting> prefs;
     for (const std::string& text : opt.prefs) prefs.push_back(*app::parsePrefSetting(text));
-    const bool scripted = upgrades || !prefs.empty();
-    if (scripted && opt.dataDir.empty()) {
-        // Storing scripted values would overwrite the player's saved game.
-        platform::Log::info("--upgrades or --pref without --data-dir: playing on a store in "
-                            "memory, the saved game is left alone");
-        platform::PrefsStore::setInstance(platform::PrefsStore::openInMemory());
-    } else {
-        platform::PrefsStore::useDirectory(
-            opt.dataDir.empty() ? platform::PrefsStore::defaultDirectory("tankgame") : opt.dataDir);
-    }
-    app::applyPrefSettings(prefs);
-    if (upgrades && !opt.session.empty()) app::applyUpgradeSetting(*upgrades);
-    if (opt.headless && !opt.session.empty())
-        return runSessionHeadless(opt, cli.count("--max-seconds") > 0);
+    // Scripted values go to a store in memory unless --data-dir names one.
+    const bool scripted = upgrades.has_value() || !prefs.empty();
     app::BattleRunOptions battle;
     battle.levelNumber = opt.level;
     battle.frames = cli.count("--frames") ? opt.frames : 0;
@@ -210,32 +276,45 @@ int main(int argc, char** argv) {
     battle.autoplay = opt.autoplay;
     battle.seed = opt.seed.value_or(0);
     battle.upgrades = upgrades;
-    if (opt.level > 0 && opt.headless) return app::runBattle(battle);
 #if TANK_HAS_DESKTOP
     if (!opt.headless) {
+        openStore(opt, false, scripted);
+        app::applyPrefSettings(prefs);
         desktop.frames = cli.count("--frames") ? opt.frames : 0;
         desktop.dataDir = !opt.dataDir.empty() ? opt.dataDir
                           : scripted           ? std::string("(in memory)")
                                                : platform::PrefsStore::defaultDirectory("tankgame");
         desktop.resourceRoot = opt.resources;
         desktop.session = opt.session;
-        desktop.autoplay = opt.autoplay;
+        if (!desktop.record.empty()) {
+            // A recording replays on its own only with the seed it was played with.
+            if (!opt.seed) {
+                opt.seed = std::random_device{}();
+                platform::Random::seed(*opt.seed);
+            }
+            desktop.recordStart = {
+                {"version", app::gameVersion()}, {"seed", *opt.seed}, {"autoplay", opt.autoplay}};
+            if (opt.level > 0)
+                desktop.recordStart["level"] = opt.level;
+            else
+                desktop.recordStart["scene"] = opt.scene;
+        }
         if (upgrades) app::applyUpgradeSetting(*upgrades);
         const auto code = app::DesktopApp::run(desktop, [&opt](platform::World& world) {
-            if (opt.level <= 0 || app::prepareBattle(world, opt.level)) {
-                if (opt.level <= 0) startScene(world, opt);
-                return std::string();
-            }
-            // The menu, and the reason, instead of a battle that cannot be played.
-            startScene(world, opt);
-            return "Level " + std::to_string(opt.level) +
-                   " cannot be played: its configuration did not load";
+            if (startWorld(world, opt)) return std::string();
+            // Said on screen, instead of a battle that cannot be played.
+            return opt.level > 0 ? "Level " + std::to_string(opt.level) +
+                                       " cannot be played: its configuration did not load"
+                                 : std::string("The game's first scene cannot be loaded");
         });
         if (code) return *code;
         platform::Log::info("no window can be opened here; running headless");
     }
 #endif
+    openStore(opt, true, scripted);
+    app::applyPrefSettings(prefs);
+    if (upgrades && !opt.session.empty()) app::applyUpgradeSetting(*upgrades);
+    if (!opt.session.empty()) return runSessionHeadless(opt, maxSecondsGiven);
     if (opt.level > 0) return app::runBattle(battle);
-    if (!opt.session.empty()) return runSessionHeadless(opt, cli.count("--max-seconds") > 0);
     return runHeadless(opt);
 }

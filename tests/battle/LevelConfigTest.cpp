@@ -5,6 +5,8 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +14,8 @@
 using platform::Log;
 
 namespace {
+
+using testcases::PrintTo;
 
 const char* kHeader = "<?xml version=\"1.0\"?>\n";
 
@@ -38,6 +42,10 @@ class LevelConfigTest : public GameStaticsTest {};
 struct NextCase {
     int level, sub, nextLevel, nextSub;
 };
+
+void PrintTo(const NextCase& c, std::ostream* os) {
+    *os << c.level << "-" << c.sub << " -> " << c.nextLevel << "-" << c.nextSub;
+}
 class NextSubLevelTest : public GameStaticsTest, public ::testing::WithParamInterface<NextCase> {};
 
 TEST_P(NextSubLevelTest, FollowsThePassedSubLevelWithoutConsultingTheFile) {

@@ -3,11 +3,15 @@
 #include "desktop/TempDir.h"
 #include "platform/log/Log.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 namespace {
+
+using testcases::PrintTo;
 
 using desktoptest::TempDir;
 using platform::desktop::DesktopSettings;

@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 
@@ -97,6 +99,10 @@ TEST_F(BrawnManagerTest, StoredStaminaAndVolumesAreHeldToTheirRange) {
 struct RefillCase {
     int before, earned, after;
 };
+
+void PrintTo(const RefillCase& c, std::ostream* os) {
+    *os << c.before << " + " << c.earned << " -> " << c.after;
+}
 class RefillTest : public BrawnManagerTest, public ::testing::WithParamInterface<RefillCase> {};
 
 TEST_P(RefillTest, TimedRefillIsAllOrNothingUpToTheMaximum) {

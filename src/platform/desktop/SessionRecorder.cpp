@@ -16,11 +16,13 @@ double floored(double v) { return std::floor(v * 1e4) / 1e4; }
 
 } // namespace
 
-std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::filesystem::path& file) {
+std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::filesystem::path& file,
+                                                         nlohmann::json start) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     auto r = std::unique_ptr<SessionRecorder>(new SessionRecorder());
     r->path_ = file;
+    r->startLine_ = start.is_object() ? std::move(start) : nlohmann::json::object();
     r->out_.open(file, std::ios::out | std::ios::trunc);
     if (!r->out_) {
         Log::error("record: cannot create the session file {}", file.string());
@@ -36,6 +38,11 @@ void SessionRecorder::begin(double realTimeBeforeFrame, glm::ivec2 screen) {
     begun_ = true;
     start_ = realTimeBeforeFrame;
     now_ = 0.0;
+    nlohmann::json first = {{"t", 0}, {"do", "start"}};
+    first.update(startLine_);
+    first["w"] = screen.x;
+    first["h"] = screen.y;
+    write(first.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     write(nlohmann::json{{"t", 0}, {"do", "screen"}, {"w", screen.x}, {"h", screen.y}}.dump(
         -1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

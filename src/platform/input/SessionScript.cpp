@@ -11,8 +11,9 @@
 namespace platform {
 
 std::span<const std::string_view> enumNames(SessionKind) {
-    static constexpr std::array<std::string_view, 9> names = {
-        "screen", "touch", "click", "key", "stick", "host", "hostauto", "snapshot", "quit"};
+    static constexpr std::array<std::string_view, 10> names = {
+        "screen", "touch",    "click",    "key",  "stick",
+        "host",   "hostauto", "snapshot", "quit", "start"};
     return names;
 }
 
@@ -190,6 +191,23 @@ void readFields(LineReader& r, SessionLine& l) {
         break;
     case SessionKind::Quit:
         break;
+    case SessionKind::Start: {
+        if (auto v = r.text("version", false)) l.version = *v;
+        if (const nlohmann::json* seed = r.field("seed", false); seed && !seed->is_null()) {
+            if (seed->is_number_unsigned())
+                l.seed = seed->get<std::uint64_t>();
+            else
+                r.fail("field 'seed' must be a whole number of at least 0");
+        }
+        if (const nlohmann::json* level = r.field("level", false); level && !level->is_null())
+            l.level = r.whole("level", true);
+        if (const nlohmann::json* scene = r.field("scene", false); scene && !scene->is_null())
+            if (auto name = r.text("scene", true)) l.scene = *name;
+        l.autoplay = r.flag("autoplay", false);
+        l.width = r.whole("w", false);
+        l.height = r.whole("h", false);
+        break;
+    }
     }
 }
 

@@ -38,6 +38,27 @@ void Resources::setDefaultRoot(std::filesystem::path root) {
 
 const std::filesystem::path& Resources::defaultRoot() { return defaultRootStorage(); }
 
+std::vector<std::filesystem::path>
+Resources::candidateRoots(const std::filesystem::path& executable, std::string_view app) {
+    const std::filesystem::path dir = executable.parent_path();
+    return {(dir.parent_path() / "share" / std::string(app)).lexically_normal(),
+            (dir / "resources").lexically_normal()};
+}
+
+std::optional<std::filesystem::path> Resources::locateRoot(const std::filesystem::path& executable,
+                                                           std::string_view app) {
+    std::error_code ec;
+    for (const std::filesystem::path& root : candidateRoots(executable, app))
+        if (std::filesystem::is_regular_file(root / "Scenes" / "BuildList.json", ec)) return root;
+    return std::nullopt;
+}
+
+std::filesystem::path Resources::runningExecutable() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe;
+}
+
 bool Resources::isSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
         path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos)

@@ -52,6 +52,27 @@ TEST(SessionParse, EveryKindBecomesARecord) {
     EXPECT_EQ(s.lastTime(), 4.0);
 }
 
+TEST(SessionParse, AStartLineNamesHowARecordingBegan) {
+    const SessionScript s = SessionScript::parse(
+        R"({"t": 0, "do": "start", "version": "0.1.0", "seed": 18446744073709551615, "level": 4, "w": 540, "h": 960}
+{"t": 0, "do": "start", "scene": "MainMenu", "seed": null, "autoplay": true})");
+    EXPECT_EQ(s.errors(), 0);
+    ASSERT_EQ(s.lines().size(), 2u);
+    const SessionLine& a = s.lines()[0];
+    EXPECT_EQ(a.kind, SessionKind::Start);
+    EXPECT_EQ(a.version, "0.1.0");
+    EXPECT_EQ(a.seed, std::optional<std::uint64_t>(18446744073709551615ull));
+    EXPECT_EQ(a.level, std::optional<int>(4));
+    EXPECT_EQ(a.width, 540);
+    EXPECT_EQ(a.height, 960);
+    const SessionLine& b = s.lines()[1];
+    EXPECT_EQ(b.scene, "MainMenu");
+    EXPECT_FALSE(b.seed);
+    EXPECT_FALSE(b.level);
+    EXPECT_FALSE(a.autoplay);
+    EXPECT_TRUE(b.autoplay);
+}
+
 TEST(SessionParse, BadLinesAreReportedWithTheirNumberAndSkipped) {
     struct Case {
         const char* line;
@@ -82,6 +103,8 @@ TEST(SessionParse, BadLinesAreReportedWithTheirNumberAndSkipped) {
         {"{\"t\": 1, \"do\": \"hostauto\", \"channel\": 3}", "object or null"},
         {"{\"t\": 1, \"do\": \"click\", \"path\": \"\"}", "empty"},
         {"{\"t\": 1, \"do\": \"click\", \"path\": \"A/b\", \"find\": \"b\"}", "not both"},
+        {"{\"t\": 1, \"do\": \"start\", \"seed\": -3}", "'seed' must be a whole number"},
+        {"{\"t\": 1, \"do\": \"start\", \"level\": \"one\"}", "'level' must be a whole number"},
     };
     for (const Case& c : cases) {
         Log::drain();
