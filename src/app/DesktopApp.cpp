@@ -1,6 +1,7 @@
 #include "app/DesktopApp.h"
 
 #include "app/HostOverlay.h"
+#include "app/SessionRunner.h"
 #include "host/SimulatedHost.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
@@ -17,6 +18,8 @@ void DesktopApp::addOptions(CLI::App& cli, Options& o) {
                    "Save a PNG of the window at --at game seconds, then exit");
     cli.add_option("--at", o.at, "Game time of the screenshot, seconds")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--at-real", o.atRealTime,
+                 "Count --at in real seconds (for a screenshot of a paused game)");
     cli.add_option("--record", o.record, "Write the window's input to a session file");
     // A headless session runner may own the option already; the window then replays the same.
     if (!cli.get_option_no_throw("--session"))
@@ -43,6 +46,7 @@ std::optional<int> DesktopApp::run(const Options& o,
     lo.title = "坦克大战 Tank";
     lo.screenshot = o.screenshot;
     lo.at = o.at;
+    lo.atRealTime = o.atRealTime;
     lo.record = o.record;
     lo.recordStart = o.recordStart;
     lo.session = o.session;
@@ -57,6 +61,7 @@ std::optional<int> DesktopApp::run(const Options& o,
     platform::desktop::DesktopLoop::Hooks hooks;
     SimulatedHost* simulated = nullptr; // made by the shell hook, which runs before start
     hooks.start = [&startScene, &simulated](platform::World& world) {
+        installClickSkipTest();
         const std::string notice = startScene(world);
         if (!simulated) return;
         if (!notice.empty()) simulated->notice(notice);

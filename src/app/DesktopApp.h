@@ -22,6 +22,7 @@ public:
     struct Options {
         std::string screenshot;
         double at = 2.0;
+        bool atRealTime = false;
         std::string record;
         nlohmann::json recordStart = nlohmann::json::object(); // the recording's start line
         std::string session;

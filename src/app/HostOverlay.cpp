@@ -5,6 +5,7 @@
 #include "platform/desktop/UiRenderer.h"
 #include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
+#include "ui/panels/PausePanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,10 @@ void HostOverlay::draw(platform::desktop::UiRenderer& p, glm::vec2 screen, doubl
         p.text(box, it->text, unit * 0.6f, {1, 1, 1, alpha}, TextAlignment::MiddleCenter);
         y += h + unit * 0.3f;
     }
+}
+
+void HostOverlay::focusChanged(bool focused) {
+    if (!focused) PausePanel::PauseRunningBattle();
 }
 
 } // namespace app

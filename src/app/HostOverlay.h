@@ -27,6 +27,8 @@ public:
     void draw(platform::desktop::UiRenderer& painter, glm::vec2 screen, double realTime) override;
     void sessionLine(const platform::SessionLine& line) override;
     bool quitRequested() const override;
+    // A running battle pauses when the window loses focus.
+    void focusChanged(bool focused) override;
 
 private:
     SimulatedHost& host_;

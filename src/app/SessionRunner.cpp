@@ -7,10 +7,18 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
+#include "ui/BasePanel.h"
 
 #include <ostream>
 
 namespace app {
+
+void installClickSkipTest() {
+    platform::ScriptedInputSource::setSkipTest([](const platform::Entity& e) {
+        const auto* panel = e.getComponent<BasePanel>();
+        return panel && panel->hiding();
+    });
+}
 
 int runSession(platform::World& world, const SessionRunOptions& options, std::ostream& out,
                const std::function<bool(platform::World&)>& start) {
@@ -48,6 +56,7 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
     // which changes nothing.
     for (const platform::SessionLine& line : script->lines())
         if (line.t <= 0.0 && line.kind == platform::SessionKind::HostAuto) handler(line);
+    installClickSkipTest();
     auto source = std::make_unique<platform::ScriptedInputSource>(std::move(*script), handler);
     const platform::ScriptedInputSource& feed = *source;
     world.service<platform::Input>().setSource(std::move(source));

@@ -21,6 +21,10 @@ struct SessionRunOptions {
     float frameSeconds = 1.0f / 60.0f;
 };
 
+// Session clicks by name pass by the elements of panels that are hiding (headless and in the
+// window).
+void installClickSkipTest();
+
 // The session's scripted host and input are installed first, and its hostauto lines of time 0
 // applied, so the game's first commands reach a host that answers them; then `start` asks for
 // the first scene (false: it could not, exit code 1). Returns the exit code: 0, 1, or 2 when

@@ -11,6 +11,8 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
 #include "player/PlayerManager.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
@@ -103,6 +105,25 @@ json panels() {
     return out;
 }
 
+// Every active text label under a root canvas, by path.
+json labels(const platform::World& world) {
+    json out = json::object();
+    std::vector<const platform::Entity*> stack;
+    for (const platform::Entity* root : world.roots())
+        if (!root->isDestroying() && root->activeInHierarchy() &&
+            root->getComponent<platform::Canvas>())
+            stack.push_back(root);
+    while (!stack.empty()) {
+        const platform::Entity* e = stack.back();
+        stack.pop_back();
+        if (e->isDestroying() || !e->activeInHierarchy()) continue;
+        if (const auto* label = e->getComponent<platform::TextLabel>(); label && label->enabled())
+            out[e->path()] = label->text();
+        for (const platform::Entity* c : e->children()) stack.push_back(c);
+    }
+    return out;
+}
+
 // Effects started since the previous snapshot, by clip.
 json sounds() {
     json out = json::object();
@@ -130,6 +151,7 @@ json Snapshot::take(platform::World& world, const std::string& label) {
                  {"frame", time.frameCount},
                  {"time_scale", time.timeScale},
                  {"scene", world.sceneName()},
+                 {"gameState", platform::enumName(OldUIManager::gameState)},
                  {"battle", battleScene ? battle() : json(nullptr)},
                  {"player", battleScene ? player() : json(nullptr)},
                  {"enemies", battleScene ? enemies() : json(nullptr)},
@@ -140,6 +162,7 @@ json Snapshot::take(platform::World& world, const std::string& label) {
                    {"max_passed_sub_level_id", user.max_passed_sub_level_id}}},
                  {"prefs", platform::PrefsStore::instance().dump()},
                  {"panels", panels()},
+                 {"labels", labels(world)},
                  {"host_calls", hostCalls(world)},
                  {"sounds", sounds()},
                  {"log", platform::Log::drain()}};

@@ -1,11 +1,13 @@
 #include "app/BattleRun.h"
 #include "app/GameVersion.h"
+#include "app/PrefSetting.h"
 #include "app/SessionRunner.h"
 #include "app/Sweep.h"
 #include "app/UpgradeSetting.h"
 #if TANK_HAS_DESKTOP
 #include "app/DesktopApp.h"
 #endif
+#include "battle/OldUIManager.h"
 #include "language/LanguageManager.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/World.h"
@@ -44,6 +46,7 @@ struct Options {
     int jobs = 0;
     std::string lang; // "zh" or "en"; empty: the system language
     bool devKeys = false;
+    std::vector<std::string> prefs; // KEY=VALUE
 };
 
 std::vector<std::string> readBuildList(const platform::Resources& resources) {
@@ -61,17 +64,26 @@ std::vector<std::string> readBuildList(const platform::Resources& resources) {
     return scenes;
 }
 
-// Sets the build list and asks for the first scene: --scene, else the build list's start
-// scene. False (logged) when there is neither.
+// A start in a scene other than the first needs the managers the first scene carries.
+void ensureManagers(platform::World& world) {
+    if (world.findComponent<OldUIManager>(true)) return;
+    if (!world.instantiate("Prefabs/Managers/GameManagers"))
+        platform::Log::error("Prefabs/Managers/GameManagers is missing; the scene runs without "
+                             "the battle state and level holder");
+}
+
+// Sets the build list and asks for the first scene: --scene, else build position 0 (the
+// privacy gate), as a launch on the phone. False (logged) when there is neither.
 bool startScene(platform::World& world, const Options& opt) {
     world.setBuildList(readBuildList(world.resources()));
-    const std::string scene = !opt.scene.empty()             ? opt.scene
-                              : world.buildList().size() > 1 ? world.buildList()[1]
-                                                             : std::string();
+    const std::string scene = !opt.scene.empty()           ? opt.scene
+                              : !world.buildList().empty() ? world.buildList()[0]
+                                                           : std::string();
     if (scene.empty()) {
         platform::Log::error("no start scene: the build list names none and --scene is not given");
         return false;
     }
+    if (scene != world.buildList().front()) ensureManagers(world);
     world.loadScene(scene);
     return true;
 }
@@ -96,7 +108,9 @@ int runHeadless(const Options& opt) {
                               {"entities", world.entityCount()}};
     std::cout << summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
               << std::endl;
-    return world.sceneName() == opt.scene ? 0 : 1;
+    // A launch moves on from its first scene (gate, start screen, menu): any loaded scene will do.
+    return (opt.scene.empty() ? !world.sceneName().empty() : world.sceneName() == opt.scene) ? 0
+                                                                                             : 1;
 }
 
 // A session in a world of its own; with --level it starts in that battle. The session's host
@@ -143,8 +157,9 @@ void openStore(const Options& opt, bool headless, bool upgrades) {
         platform::PrefsStore::useDirectory(opt.dataDir);
     } else if (headless || upgrades) {
         if (upgrades && !headless)
-            platform::Log::info("--upgrades without --data-dir: playing on a store in memory, "
-                                "the saved game is left alone");
+            platform::Log::info(
+                "--upgrades or --pref without --data-dir: playing on a store in memory, "
+                "the saved game is left alone");
         platform::PrefsStore::setInstance(platform::PrefsStore::openInMemory());
     } else {
         platform::PrefsStore::useDirectory(platform::PrefsStore::defaultDirectory("tankgame"));
@@ -190,6 +205,13 @@ int main(int argc, char** argv) {
                    "Play headless autopilot battles of these level numbers (\"1-20\", "
                    "\"1,5,10\") in child processes and print a table of the results");
     cli.add_option("--seeds", opt.seeds, "Sweep: seeds 1..K per level")->check(CLI::PositiveNumber);
+    cli.add_option("--pref", opt.prefs,
+                   "Store KEY=VALUE in the prefs store before the first frame (repeatable; a whole "
+                   "number, a number with a decimal point, or else text); without --data-dir the "
+                   "saved game is left alone")
+        ->check([](const std::string& text) {
+            return app::parsePrefSetting(text) ? std::string() : "expected KEY=VALUE";
+        });
     cli.add_option("--jobs", opt.jobs, "Sweep: battles at a time (default: one per core)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--lang", opt.lang, "Language of the texts: zh or en (default: the system's)")
@@ -243,6 +265,10 @@ int main(int argc, char** argv) {
         LanguageManager::SetOverride(opt.lang == "zh" ? Language::Chinese : Language::English);
     LanguageManager::devKeys = opt.devKeys;
     const bool maxSecondsGiven = cli.count("--max-seconds") > 0;
+    std::vector<app::PrefSetting> prefs;
+    for (const std::string& text : opt.prefs) prefs.push_back(*app::parsePrefSetting(text));
+    // Scripted values go to a store in memory unless --data-dir names one.
+    const bool scripted = upgrades.has_value() || !prefs.empty();
     app::BattleRunOptions battle;
     battle.levelNumber = opt.level;
     battle.frames = cli.count("--frames") ? opt.frames : 0;
@@ -252,10 +278,11 @@ int main(int argc, char** argv) {
     battle.upgrades = upgrades;
 #if TANK_HAS_DESKTOP
     if (!opt.headless) {
-        openStore(opt, false, upgrades.has_value());
+        openStore(opt, false, scripted);
+        app::applyPrefSettings(prefs);
         desktop.frames = cli.count("--frames") ? opt.frames : 0;
         desktop.dataDir = !opt.dataDir.empty() ? opt.dataDir
-                          : upgrades           ? std::string("(in memory)")
+                          : scripted           ? std::string("(in memory)")
                                                : platform::PrefsStore::defaultDirectory("tankgame");
         desktop.resourceRoot = opt.resources;
         desktop.session = opt.session;
@@ -284,7 +311,9 @@ int main(int argc, char** argv) {
         platform::Log::info("no window can be opened here; running headless");
     }
 #endif
-    openStore(opt, true, upgrades.has_value());
+    openStore(opt, true, scripted);
+    app::applyPrefSettings(prefs);
+    if (upgrades && !opt.session.empty()) app::applyUpgradeSetting(*upgrades);
     if (!opt.session.empty()) return runSessionHeadless(opt, maxSecondsGiven);
     if (opt.level > 0) return app::runBattle(battle);
     return runHeadless(opt);

@@ -18,13 +18,12 @@ void decay(float& charge, float frameTime) {
 
 } // namespace
 
-void GameScene::awake() {
-    UIManager::Instance().ShowPanel<GamePanel>();
-}
+void GameScene::awake() { UIManager::Instance().ShowPanel<GamePanel>(); }
 
 void GameScene::start() {
     gameLevel = world().findComponent<GameLevel>();
     OldUIManager::gameState = OldUIManager::GameState::run;
+    OldUIManager::ResurrectionNum = 0; // revives used in this battle
     invoke("ShowAd", 1.0f, [this] { ShowAd(); });
 }
 

@@ -22,8 +22,10 @@ void BasePanel::awake() {
     panelCanvasGroup = groupOn(entity());
     platform::Entity* form = entity().child(0);
     assert(form && "a panel template needs a first child holding its form");
-    if (form) canvasGroup = groupOn(*form);
-    else platform::Log::error("panel '{}' has no first child for its form", entity().name());
+    if (form)
+        canvasGroup = groupOn(*form);
+    else
+        platform::Log::error("panel '{}' has no first child for its form", entity().name());
     ClientIdeSystem::Control(
         "onChannelInfo", [this](const ChannelObj& options) { ApplySafeArea(options.safeSize); },
         this);
@@ -74,6 +76,7 @@ void BasePanel::PanelFadeIn() {
 }
 
 void BasePanel::PanelFadeOut() {
+    hiding_ = true;
     if (auto* g = canvasGroup.get()) g->setAlpha(1.0f);
     if (platform::RectTransform* form = formTransForm.get()) {
         platform::Entity& fe = form->entity();
@@ -91,8 +94,10 @@ void BasePanel::PanelFadeOut() {
             entity().setActive(false);
             if (hideCellBack) hideCellBack();
         });
-        if (canvasGroup) fades.join(fade);
-        else fades.append(fade);
+        if (canvasGroup)
+            fades.join(fade);
+        else
+            fades.append(fade);
     }
 }
 

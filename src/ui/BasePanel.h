@@ -16,7 +16,8 @@ class ChannelObj;
 // shared animation (form and fades on the real clock, the final fade-out on the game clock).
 class BasePanel : public platform::Component {
 public:
-    template <class V> void describe(V& v) {
+    template <class V>
+    void describe(V& v) {
         v("OpenButtnAnime", OpenButtnAnime);
         v("fadeTime", fadeTime);
         v("rectTransform", rectTransform);
@@ -37,6 +38,9 @@ public:
     void ButtonsAnime();
     // Applies the host's safe-area size to the form.
     void ApplySafeArea(int safeSize);
+    // True from the first hide on: the pending fade-out destroys the panel even if it is shown
+    // again meanwhile.
+    bool hiding() const { return hiding_; }
 
     bool OpenButtnAnime = false;
     float fadeTime = 1.0f;
@@ -49,4 +53,7 @@ public:
     int hight = 0;
     int width = 0;
     std::function<void()> hideCellBack;
+
+private:
+    bool hiding_ = false;
 };

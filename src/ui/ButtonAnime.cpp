@@ -16,7 +16,9 @@ void ButtonAnime::grow() {
 }
 
 void ButtonAnime::shrink() {
-    platform::Tweens::scale(entity(), BaseScale, btnTime).ease(platform::Ease::OutBounce).unscaled();
+    platform::Tweens::scale(entity(), BaseScale, btnTime)
+        .ease(platform::Ease::OutBounce)
+        .unscaled();
 }
 
 TANK_REGISTER_COMPONENT(ButtonAnime)

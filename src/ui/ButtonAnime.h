@@ -10,7 +10,8 @@
 class ButtonAnime : public platform::Component, public platform::PointerHandler {
     TANK_COMPONENT(ButtonAnime)
 public:
-    template <class V> void describe(V& v) {
+    template <class V>
+    void describe(V& v) {
         v("Rate", Rate);
         v("btnTime", btnTime);
     }
@@ -21,7 +22,7 @@ public:
     void onPointerExit(const platform::PointerEvent&) override { shrink(); }
     void onPointerUp(const platform::PointerEvent&) override { shrink(); }
 
-    float Rate = 1.15f;   // scale factor while hovered or pressed
+    float Rate = 1.15f;    // scale factor while hovered or pressed
     float btnTime = 0.25f; // seconds of each scale change
     glm::vec3 BaseScale{1.0f};
 

@@ -7,8 +7,7 @@ unsigned GameButton::pointerEvents() const {
     return platform::kPointerDown | platform::kPointerUp | platform::kPointerEnter;
 }
 
-void GameButton::run(const std::vector<EventBinding>& calls,
-                     const platform::UiEvent<>& listeners) {
+void GameButton::run(const std::vector<EventBinding>& calls, const platform::UiEvent<>& listeners) {
     for (const EventBinding& call : calls)
         if (platform::Entity* target = call.target.get()) target->sendMessage(call.method);
     listeners.invoke();
@@ -17,7 +16,9 @@ void GameButton::run(const std::vector<EventBinding>& calls,
 void GameButton::onPointerDown(const platform::PointerEvent&) {
     run(onPointerDownCalls, onPointerDownEvent);
 }
-void GameButton::onPointerUp(const platform::PointerEvent&) { run(onPointerUpCalls, onPointerUpEvent); }
+void GameButton::onPointerUp(const platform::PointerEvent&) {
+    run(onPointerUpCalls, onPointerUpEvent);
+}
 void GameButton::onPointerEnter(const platform::PointerEvent&) {
     run(onPointerEnterCalls, onPointerEnterEvent);
 }

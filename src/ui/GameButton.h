@@ -10,7 +10,8 @@
 
 // A configured call: the named message sent to an entity.
 struct EventBinding {
-    template <class V> void describe(V& v) {
+    template <class V>
+    void describe(V& v) {
         v("target", target);
         v("method", method);
     }
@@ -23,7 +24,8 @@ struct EventBinding {
 class GameButton : public platform::Component, public platform::PointerHandler {
     TANK_COMPONENT(GameButton)
 public:
-    template <class V> void describe(V& v) {
+    template <class V>
+    void describe(V& v) {
         v("onPointerDown", onPointerDownCalls);
         v("onPointerUp", onPointerUpCalls);
         v("onPointerEnter", onPointerEnterCalls);

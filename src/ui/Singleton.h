@@ -32,8 +32,10 @@ public:
     static void ResetStatics() { _instance.reset(); }
 
     void awake() override {
-        if (!_instance) Instance();
-        else if (_instance.get() != static_cast<T*>(this)) world().destroy(entity());
+        if (!_instance)
+            Instance();
+        else if (_instance.get() != static_cast<T*>(this))
+            world().destroy(entity());
     }
     void onDestroy() override {
         if (_instance.get() == static_cast<T*>(this)) _instance.reset();

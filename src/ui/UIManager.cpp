@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 
 #include <memory>
 
@@ -51,7 +52,15 @@ BasePanel* UIManager::create(std::string_view typeName) {
     platform::Entity* parent = canvas();
     platform::World* world = platform::World::current();
     if (!parent || !world) return nullptr;
-    platform::Entity* e = world->instantiate("UI/" + std::string(typeName), parent);
+    if (missingTemplates_.contains(typeName)) return nullptr;
+    const std::string path = "UI/" + std::string(typeName);
+    if (!world->resources().exists(path, {".json"})) {
+        missingTemplates_.emplace(typeName);
+        platform::Log::error("UIManager: panel '{}' has no template '{}'; showing it does nothing",
+                             typeName, path);
+        return nullptr;
+    }
+    platform::Entity* e = world->instantiate(path, parent);
     if (!e) {
         platform::Log::error("UIManager: panel '{}' has no template 'UI/{}'", typeName, typeName);
         return nullptr;

@@ -5,6 +5,7 @@
 #include "ui/BasePanel.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,18 @@ public:
     // Forgets the instance (tests); the next Instance() builds a fresh canvas.
     static void ResetStatics();
 
-    template <class T> T* ShowPanel() { return dynamic_cast<T*>(ShowPanel(T::kTypeName)); }
-    template <class T> T* GetPanel() { return dynamic_cast<T*>(GetPanel(T::kTypeName)); }
-    template <class T> void HidePanel() { HidePanel(T::kTypeName); }
+    template <class T>
+    T* ShowPanel() {
+        return dynamic_cast<T*>(ShowPanel(T::kTypeName));
+    }
+    template <class T>
+    T* GetPanel() {
+        return dynamic_cast<T*>(GetPanel(T::kTypeName));
+    }
+    template <class T>
+    void HidePanel() {
+        HidePanel(T::kTypeName);
+    }
 
     BasePanel* ShowPanel(std::string_view typeName);
     BasePanel* GetPanel(std::string_view typeName);
@@ -27,7 +37,7 @@ public:
     // The live panel of that type, without creating one.
     BasePanel* FindPanel(std::string_view typeName);
 
-    platform::Ref<platform::Entity> canvasTrans;                     // root canvas entity
+    platform::Ref<platform::Entity> canvasTrans;                           // root canvas entity
     std::map<std::string, platform::Ref<BasePanel>, std::less<>> panelDic; // live panels by type
 
 private:
@@ -35,4 +45,7 @@ private:
     // The canvas is rebuilt if its world went away (a new world in tests or tools).
     platform::Entity* canvas();
     BasePanel* create(std::string_view typeName);
+
+    // Types whose template is missing, reported once each (panels of later screens).
+    std::set<std::string, std::less<>> missingTemplates_;
 };

@@ -58,11 +58,12 @@ std::vector<nlohmann::json> snapshots(const ProgramRun& run) {
     return snaps;
 }
 
-// Without --level the session starts in the first battle; --autoplay drives it; the session's
-// host hears the game's first command; the pickups on the field are listed.
+// With --level 1 the session starts in the first battle (without it, at the privacy gate);
+// --autoplay drives it; the session's host hears the game's first command; the pickups on the
+// field are listed.
 TEST(ProgramRunTest, AnAutoplayedSessionDrivesAndListsTheHostsFirstCallsAndThePickups) {
     const ProgramRun run =
-        runGame("--autoplay --seed 3 --session " + std::string(TANK_TEST_FIXTURES) +
+        runGame("--level 1 --autoplay --seed 3 --session " + std::string(TANK_TEST_FIXTURES) +
                 "/sessions/autoplay_pickups.jsonl");
     ASSERT_EQ(run.status, 0);
     const std::vector<nlohmann::json> snaps = snapshots(run);
@@ -112,13 +113,14 @@ TEST(ProgramRunTest, UpgradesApplyOnTheStoreInMemory) {
 }
 
 // With no start scene in the build list, a run that names none plays the level 1 battle.
-TEST(ProgramRunTest, NoStartNamedPlaysTheFirstBattle) {
+// With no start named, a run launches as on the phone: the privacy gate hands over to the
+// start screen.
+TEST(ProgramRunTest, NoStartNamedLaunchesThroughThePrivacyGate) {
     const ProgramRun run = runCommand(std::string(TANK_GAME_BINARY) + " --headless --frames 30");
     ASSERT_EQ(run.status, 0);
     const nlohmann::json result = lastJson(run);
-    EXPECT_EQ(result["mode"], "battle");
-    EXPECT_EQ(result["scene"], "GameScene");
-    EXPECT_EQ(result["level"], 1);
+    EXPECT_EQ(result["mode"], "headless");
+    EXPECT_EQ(result["scene"], "StartScene");
 }
 
 // Info by default; --log-level lowers or raises it.
@@ -165,6 +167,102 @@ TEST(ProgramRunTest, AnInstalledGamePlaysABattleFromAnotherDirectory) {
     ASSERT_TRUE(result.is_object());
     EXPECT_EQ(result["scene"], "GameScene");
     EXPECT_GT(result["frames"].get<long>(), 0);
+}
+
+} // namespace
+
+namespace {
+
+bool panelShown(const nlohmann::json& snap, const std::string& type) {
+    for (const auto& p : snap["panels"])
+        if (p["name"] == type && p["active"] == true) return true;
+    return false;
+}
+
+bool hostCalled(const nlohmann::json& snap, const std::string& method, const std::string& text) {
+    for (const auto& c : snap["host_calls"])
+        if (c[0] == method && c[1] == text) return true;
+    return false;
+}
+
+// The player's way through a battle and back, by clicks on named buttons.
+TEST(ProgramRunTest, AWonBattleLeadsOnToTheNextLevelAndPauseLeadsHome) {
+    const ProgramRun run =
+        runGame("--level 1 --autoplay --upgrades max --seed 3 --pref TestLevels=1 "
+                "--pref TestBrawns=5 --session " +
+                std::string(TANK_TEST_FIXTURES) + "/sessions/round_trip.jsonl");
+    ASSERT_EQ(run.status, 0);
+    const auto snaps = snapshots(run);
+    ASSERT_EQ(snaps.size(), 7u);
+    const auto& battle = snaps[0];
+    EXPECT_EQ(battle["gameState"], "run");
+    EXPECT_EQ(battle["labels"]["Canvas/GamePanel/Form/Status/waver/Number"], "Waver1/3");
+    EXPECT_TRUE(panelShown(battle, "GamePanel"));
+
+    const auto& won = snaps[1];
+    EXPECT_EQ(won["gameState"], "GameWin");
+    EXPECT_TRUE(panelShown(won, "WinPanel"));
+    EXPECT_EQ(won["wallet"]["Levels"], 2) << "level 2 unlocked";
+    EXPECT_EQ(won["labels"]["Canvas/WinPanel/Form/Frame/Content/nextBtn/Label"], "Next level");
+
+    const auto& loading = snaps[2];
+    EXPECT_EQ(loading["scene"], "LoadScene");
+    EXPECT_EQ(loading["wallet"]["Brawns"], 4);
+    EXPECT_EQ(loading["wallet"]["tempLevelId"], 2);
+    EXPECT_TRUE(panelShown(loading, "LoadPanel"));
+
+    const auto& level2 = snaps[3];
+    EXPECT_EQ(level2["scene"], "GameScene");
+    EXPECT_EQ(level2["battle"]["current_level_id"], 1);
+    EXPECT_EQ(level2["battle"]["current_sub_level_id"], 2);
+    EXPECT_FALSE(panelShown(level2, "WinPanel"));
+
+    const auto& paused = snaps[4];
+    EXPECT_EQ(paused["time_scale"], 0.0);
+    EXPECT_TRUE(panelShown(paused, "PausePanel"));
+    EXPECT_TRUE(hostCalled(paused, "TestADInterstitial", ""));
+
+    EXPECT_EQ(snaps[5]["scene"], "LoadHomeScene");
+    EXPECT_EQ(snaps[5]["time_scale"], 1.0);
+    const auto& home = snaps[6];
+    EXPECT_EQ(home["scene"], "MainScene");
+    EXPECT_EQ(home["gameState"], "GameMenu");
+    EXPECT_EQ(home["battle"], nullptr);
+    EXPECT_EQ(home["wallet"]["Brawns"], 4) << "home is free";
+    for (const auto& snap : snaps)
+        for (const auto& line : snap["log"])
+            EXPECT_EQ(line.get<std::string>().find("click:"), std::string::npos) << line;
+}
+
+// --pref stores typed values before the first frame; a launch passes the privacy gate and the
+// start screen and ends in the menu.
+TEST(ProgramRunTest, PrefsAreStoredBeforeALaunchThatEndsInTheMenu) {
+    TempDir dir;
+    const std::string session = dir.path + "/launch.jsonl";
+    {
+        std::FILE* f = std::fopen(session.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(R"({"t": 0, "do": "snapshot", "label": "first"}
+{"t": 5, "do": "snapshot", "label": "menu"}
+)",
+                   f);
+        std::fclose(f);
+    }
+    const ProgramRun run = runGame("--pref Whole=7 --pref Part=0.5 --pref Text=hello "
+                                   "--pref Odd=1.2.3 --session " +
+                                   session);
+    ASSERT_EQ(run.status, 0);
+    const auto snaps = snapshots(run);
+    ASSERT_EQ(snaps.size(), 2u);
+    const auto& prefs = snaps[0]["prefs"];
+    EXPECT_EQ(prefs["Whole"], 7);
+    EXPECT_EQ(prefs["Part"], 0.5);
+    EXPECT_EQ(prefs["Text"], "hello");
+    EXPECT_EQ(prefs["Odd"], "1.2.3");
+    EXPECT_EQ(snaps[1]["scene"], "MainScene");
+    EXPECT_EQ(snaps[1]["labels"]["MenuCanvas/Title"].is_string(), true);
+
+    EXPECT_NE(runGame("--pref NoEquals --session " + session).status, 0);
 }
 
 } // namespace

@@ -287,6 +287,7 @@ bool DesktopLoop::handleEvents() {
                 s.focused = ev == SDL_WINDOWEVENT_FOCUS_GAINED;
                 s.applyMute();
                 if (!s.focused) input.releaseAll();
+                s.shell->focusChanged(s.focused);
             } else if (ev == SDL_WINDOWEVENT_SIZE_CHANGED && !s.window->fullscreen()) {
                 s.settings.windowWidth = e.window.data1;
                 s.settings.windowHeight = e.window.data2;
@@ -368,7 +369,8 @@ void DesktopLoop::draw() {
 
 bool DesktopLoop::takeScreenshot() {
     State& s = *s_;
-    if (!s.screenshotMode || s.world->time().time + 1e-9 < o_.at) return true;
+    const double clock = o_.atRealTime ? s.world->time().realTime : s.world->time().time;
+    if (!s.screenshotMode || clock + 1e-9 < o_.at) return true;
     s.exitCode = Screenshot::capture(s.drawable).writePng(o_.screenshot) ? 0 : 1;
     return false;
 }

@@ -34,7 +34,8 @@ public:
         std::string title = "Tank";
         std::string screenshot; // a PNG at game time `at`, then exit
         double at = 2.0;
-        std::string record; // input session file to write
+        bool atRealTime = false; // `at` on the real clock (a paused game's game time stands still)
+        std::string record;      // input session file to write
         // Fields of the recording's first line (program version, seed, level or scene); the
         // loop adds the screen size.
         nlohmann::json recordStart = nlohmann::json::object();

@@ -30,6 +30,8 @@ public:
     // Host, hostauto and snapshot lines of a session replayed in the window.
     virtual void sessionLine(const SessionLine& /*line*/) {}
     virtual bool quitRequested() const { return false; }
+    // The window gained or lost the keyboard focus.
+    virtual void focusChanged(bool /*focused*/) {}
 };
 
 } // namespace platform::desktop

@@ -251,7 +251,8 @@ void SdlInputSource::padButton(World& world, Input& input, int button, bool down
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
     case SDL_CONTROLLER_BUTTON_START: {
-        const Key key = button == SDL_CONTROLLER_BUTTON_START ? Key::Return : Key::Escape;
+        // Start, B and Back all mean Escape to the game: Start toggles the pause dialog.
+        const Key key = Key::Escape;
         input.setKey(key, down);
         if (recorder_) recorder_->key(key, down);
         return;

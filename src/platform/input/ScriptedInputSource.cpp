@@ -5,6 +5,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -29,6 +30,53 @@ Entity* ScriptedInputSource::findPath(World& world, std::string_view path) {
     }
     if (!root || slash == std::string_view::npos) return root;
     return root->find(path.substr(slash + 1));
+}
+
+namespace {
+
+ScriptedInputSource::SkipTest& skipTest() {
+    static ScriptedInputSource::SkipTest test;
+    return test;
+}
+
+bool interactable(const Entity& e) {
+    if (!e.activeInHierarchy() || !e.getComponent<RectTransform>()) return false;
+    const Button* b = e.getComponent<Button>();
+    return !b || (b->enabled() && b->isInteractable());
+}
+
+bool matches(const Entity& e, std::string_view name) {
+    if (name.find('/') == std::string_view::npos) return e.name() == name;
+    const std::string path = e.path();
+    if (path.size() < name.size()) return false;
+    const std::string_view tail = std::string_view(path).substr(path.size() - name.size());
+    return tail == name &&
+           (path.size() == name.size() || path[path.size() - name.size() - 1] == '/');
+}
+
+bool isWithin(const Entity* e, const Entity& root) {
+    for (; e; e = e->parent())
+        if (e == &root) return true;
+    return false;
+}
+
+} // namespace
+
+void ScriptedInputSource::setSkipTest(SkipTest test) { skipTest() = std::move(test); }
+
+Entity* ScriptedInputSource::findElement(World& world, std::string_view name) {
+    std::vector<Entity*> queue;
+    for (Entity* root : world.roots())
+        if (!root->isDestroying() && root->activeInHierarchy() && root->getComponent<Canvas>())
+            queue.push_back(root);
+    const SkipTest& skip = skipTest();
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        Entity* e = queue[i];
+        if (e->isDestroying() || !e->activeInHierarchy() || (skip && skip(*e))) continue;
+        if (e->parent() && matches(*e, name) && interactable(*e)) return e;
+        for (Entity* c : e->children()) queue.push_back(c);
+    }
+    return nullptr;
 }
 
 void ScriptedInputSource::poll(World& world, Input& input) {
@@ -105,22 +153,33 @@ void ScriptedInputSource::run(World& world, Input& input, const SessionLine& lin
 }
 
 void ScriptedInputSource::click(World& world, Input& input, const SessionLine& line) {
-    Entity* e = findPath(world, line.path);
+    const bool byName = line.path.empty();
+    const std::string_view what = byName ? std::string_view(line.find) : line.path;
+    Entity* e = byName ? findElement(world, line.find) : findPath(world, line.path);
     if (!e) {
-        Log::warn("{}:{}: click: no UI element at '{}'", script_.source(), line.line, line.path);
+        if (byName)
+            Log::warn("{}:{}: click: no active, interactable UI element '{}'", script_.source(),
+                      line.line, what);
+        else
+            Log::warn("{}:{}: click: no UI element at '{}'", script_.source(), line.line, what);
         return;
     }
     if (!e->activeInHierarchy()) {
-        Log::warn("{}:{}: click: '{}' is hidden", script_.source(), line.line, line.path);
+        Log::warn("{}:{}: click: '{}' is hidden", script_.source(), line.line, what);
         return;
     }
     const RectTransform* rt = e->getComponent<RectTransform>();
     if (!rt) {
-        Log::warn("{}:{}: click: '{}' is not a UI element", script_.source(), line.line, line.path);
+        Log::warn("{}:{}: click: '{}' is not a UI element", script_.source(), line.line, what);
         return;
     }
-    world.service<UiSystem>().refreshLayout();
+    UiSystem& ui = world.service<UiSystem>();
+    ui.refreshLayout();
     const glm::vec2 at = rt->screenCenter();
+    // A real touch: whatever is drawn over the element there gets it.
+    if (const Entity* hit = ui.raycast(at); hit && !isWithin(hit, *e))
+        Log::warn("{}:{}: click: '{}' is covered by '{}' at its centre; that gets the touch",
+                  script_.source(), line.line, what, hit->path());
     if (releaseAt_ || input.findTouch(kClickFinger)) input.touchUp(kClickFinger, at);
     input.touchDown(kClickFinger, at);
     releaseAt_ = at;

@@ -42,6 +42,15 @@ public:
 
     // The entity at a path whose first name is a root entity ("Canvas/MainPanel/playBtn").
     static Entity* findPath(World& world, std::string_view path);
+    // The first active, interactable UI element under a root canvas named `name`, or whose
+    // path ends with it when it holds a slash ("Day3/Sign"), breadth first, canvases in root
+    // order, passing by what the skip test names.
+    static Entity* findElement(World& world, std::string_view name);
+
+    // Elements a click search passes by, with everything under them (the game's panels that
+    // are hiding). One test for the process; empty skips nothing.
+    using SkipTest = std::function<bool(const Entity&)>;
+    static void setSkipTest(SkipTest test);
 
 private:
     void run(World& world, Input& input, const SessionLine& line, bool firstFrame);

@@ -29,7 +29,8 @@ struct SessionLine {
     TouchPhase phase = TouchPhase::Began;  // touch: down Began, move Moved, up Ended
     int finger = 0;                        // touch
     glm::vec2 point{0.0f};                 // touch x/y (pixels), stick x/y (-1..1)
-    std::string path;                      // click
+    std::string path;                      // click by path
+    std::string find;                      // click by name or path suffix
     Key key = Key::None;                   // key
     bool down = false;                     // key
     std::string method;                    // host

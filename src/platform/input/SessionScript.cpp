@@ -143,8 +143,12 @@ void readFields(LineReader& r, SessionLine& l) {
         break;
     }
     case SessionKind::Click:
-        if (auto p = r.text("path", true)) l.path = *p;
-        if (!r.failed() && l.path.empty()) r.fail("field 'path' is empty");
+        if (auto p = r.text("path", false)) l.path = *p;
+        if (auto f = r.text("find", false)) l.find = *f;
+        if (!r.failed() && l.path.empty() && l.find.empty())
+            r.fail("a click needs a non-empty 'path' or 'find'");
+        else if (!r.failed() && !l.path.empty() && !l.find.empty())
+            r.fail("a click takes 'path' or 'find', not both");
         break;
     case SessionKind::Key:
         if (auto name = r.text("key", true)) {

@@ -1,5 +1,153 @@
 #include "ui/panels/GamePanel.h"
 
+#include "battle/GameLevel.h"
+#include "battle/NPCManager.h"
+#include "battle/OldUIManager.h"
+#include "battle/SubLevelInfo.h"
+#include "language/LanguageManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PrefsStore.h"
+#include "player/PlayerManager.h"
+#include "progress/BrawnManager.h"
+#include "progress/UserData.h"
+#include "ui/PanelButtons.h"
+#include "ui/UIManager.h"
+#include "ui/panels/PausePanel.h"
+
+#include <fmt/format.h>
+
+#include <iterator>
+
+using platform::Log;
+
+void GamePanel::Init() {
+    PanelButtons::Bind(*this, pauseBtn, "pauseBtn",
+                       [] { UIManager::Instance().ShowPanel<PausePanel>(); });
+    PanelButtons::Bind(*this, shopBtn, "shopBtn",
+                       [] { UIManager::Instance().ShowPanel(PanelButtons::kShopPanel); });
+    PanelButtons::Bind(*this, upgradeBtn, "upgradeBtn",
+                       [] { UIManager::Instance().ShowPanel(PanelButtons::kUpgradePanel); });
+    PanelButtons::BindSilent(*this, firepowerBtn, "firepowerBtn", [this] {
+        Log::info("强火力");
+        UseItem(FirePower);
+    });
+    PanelButtons::BindSilent(*this, fixboxBtn, "fixboxBtn", [this] {
+        Log::info("医疗箱");
+        UseItem(FixBox);
+    });
+    PanelButtons::BindSilent(*this, shieldBtn, "shieldBtn", [this] {
+        Log::info("防护罩");
+        UseItem(Shield);
+    });
+    PanelButtons::BindSilent(*this, speedBtn, "speedBtn", [this] {
+        Log::info("强速度");
+        UseItem(Speed);
+    });
+    RefState();
+    RefItem();
+}
+
+void GamePanel::ShowPanel() { entity().setActive(true); }
+
+void GamePanel::HidePanel(std::function<void()> cellBack) {
+    entity().setActive(false);
+    BasePanel::HidePanel(std::move(cellBack));
+}
+
+void GamePanel::update() {
+    if (const auto* input = world().findService<platform::Input>();
+        input && input->getKeyDown(platform::Key::Escape))
+        PausePanel::TogglePause();
+    platform::Image* bar = hpBar.get();
+    if (!bar) return;
+    // Before the first tank spawns the maximum is 0: show an empty bar, not a division by 0.
+    const float max = PlayerManager::playerMaxHP;
+    bar->setFillAmount(max > 0.0f ? PlayerManager::playerHP / max : 0.0f);
+}
+
+std::string GamePanel::ItemKey(int num) {
+    return BrawnManager::Instance().SaveItemNum + std::to_string(num);
+}
+
+int GamePanel::ItemCount(int num) { return platform::PrefsStore::instance().getInt(ItemKey(num)); }
+
+void GamePanel::UseItem(int num) {
+    const int count = ItemCount(num);
+    if (count < 1) {
+        UIManager::Instance().ShowPanel(PanelButtons::kShopPanel);
+    } else {
+        platform::PrefsStore& store = platform::PrefsStore::instance();
+        store.setInt(ItemKey(num), count - 1);
+        store.save();
+        switch (num) {
+        case FirePower:
+            OldUIManager::firePowerProp = 1.0f;
+            break;
+        case FixBox:
+            PlayerManager::AddHP(kFixBoxHP);
+            break;
+        case Shield:
+            OldUIManager::shieldProp = 1.0f;
+            break;
+        case Speed:
+            OldUIManager::speedProp = 1.0f;
+            break;
+        default:
+            break;
+        }
+    }
+    RefItem();
+}
+
+void GamePanel::RefItem() {
+    const std::pair<const platform::Ref<platform::TextLabel>*, int> labels[] = {
+        {&firepowerNum, FirePower}, {&fixboxNum, FixBox}, {&shieldNum, Shield}, {&speedNum, Speed}};
+    for (const auto& [label, num] : labels) {
+        if (platform::TextLabel* l = label->get()) {
+            text_.clear();
+            fmt::format_to(std::back_inserter(text_), "{}", ItemCount(num));
+            l->setText(text_);
+        }
+    }
+}
+
+int GamePanel::TankPictureIndex() {
+    const PlayerAttribute& attribute = UserData::Instance().player_attribute;
+    if (attribute.isAllReachMaxLevel(15)) return 2;
+    if (attribute.weaponsLevel >= 8) return 1;
+    if (attribute.weaponsLevel >= 0) return 0;
+    return -1;
+}
+
+void GamePanel::RefState() {
+    const bool chinese = LanguageManager::mLanguage == Language::Chinese;
+    if (platform::TextLabel* l = gold.get()) {
+        text_.clear();
+        fmt::format_to(std::back_inserter(text_), "{}{}",
+                       chinese ? "金币:" : "Coins:", BrawnManager::Instance().Coins());
+        l->setText(text_);
+    }
+    if (platform::TextLabel* l = waver.get()) {
+        const SubLevelInfo* info = GameLevel::current_sub_level_info.get();
+        text_.clear();
+        fmt::format_to(std::back_inserter(text_), "{}{}/{}", chinese ? "波数" : "Waver",
+                       NPCManager::currentWaveNum, info ? info->wave_num : 0);
+        l->setText(text_);
+    }
+    const int picture = TankPictureIndex();
+    if (picture < 0) return;
+    platform::Image* image = tank.get();
+    if (!image) return;
+    if (static_cast<std::size_t>(picture) >= tanks.size()) {
+        Log::error("GamePanel '{}': no tank picture {} in 'tanks' ({} entries)", entity().path(),
+                   picture, tanks.size());
+        return;
+    }
+    if (image->spritePath() != tanks[static_cast<std::size_t>(picture)])
+        image->setSpritePath(tanks[static_cast<std::size_t>(picture)]);
+}
 
 TANK_REGISTER_COMPONENT(GamePanel)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/BasePanel.h"
 #include "platform/core/Ref.h"
+#include "ui/BasePanel.h"
 #include "ui/panels/UpgradeItem.h"
 
 #include <vector>

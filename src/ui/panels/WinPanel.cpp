@@ -1,16 +1,28 @@
 #include "ui/panels/WinPanel.h"
 
+#include "battle/GameLevel.h"
 #include "battle/OldUIManager.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
+#include "platform/log/Log.h"
 #include "progress/BrawnManager.h"
+#include "ui/PanelButtons.h"
+#include "ui/PanelSound.h"
+#include "ui/ResultActions.h"
+#include "ui/UIManager.h"
 
-void WinPanel::Init() { gameScene = world().findComponent<GameScene>(); }
+void WinPanel::Init() {
+    gameScene = world().findComponent<GameScene>();
+    PanelButtons::Bind(*this, nextBtn, "nextBtn", [this] { Next(); });
+    PanelButtons::Bind(*this, restartBtn, "restartBtn", [this] { Restart(); });
+    PanelButtons::Bind(*this, homeBtn, "homeBtn", [this] { GoHome(); });
+}
 
 void WinPanel::ShowPanel() {
     BasePanel::ShowPanel();
+    PanelSound::Play("Sounds/Win", kSoundSeconds);
     OldUIManager::gameState = OldUIManager::GameState::GameWin;
     BrawnManager& wallet = BrawnManager::Instance();
     // Replaying a level already passed unlocks nothing.
@@ -22,6 +34,48 @@ void WinPanel::ShowPanel() {
 void WinPanel::HidePanel(std::function<void()> cellBack) {
     BasePanel::HidePanel(std::move(cellBack));
     AdShow::AdInGame();
+}
+
+void WinPanel::Restart() { ResultActions::Restart(world()); }
+
+void WinPanel::GoHome() { ResultActions::GoHome(world()); }
+
+void WinPanel::Next() {
+    world().time().timeScale = 1.0f;
+    BrawnManager& wallet = BrawnManager::Instance();
+    if (wallet.Brawns() <= 0) {
+        UIManager::Instance().ShowPanel(PanelButtons::kBrawnPanel);
+        return;
+    }
+    wallet.Brawns(wallet.Brawns() - 1);
+    wallet.tempLevelId += 1;
+    // Once all twenty levels are won, next always starts over at level 1.
+    if (wallet.Levels() > kLevelNumbers) wallet.tempLevelId = 1;
+    GoLevel(wallet.tempLevelId);
+    world().loadScene("LoadScene");
+    AdShow::AdInGame();
+}
+
+std::optional<std::pair<int, int>> WinPanel::LevelOfNumber(int levelId) {
+    if (levelId < 1 || levelId > kLevelNumbers) return std::nullopt;
+    return std::pair{(levelId - 1) / 3 + 1, (levelId - 1) % 3 + 1};
+}
+
+void WinPanel::GoLevel(int levelId) {
+    const auto level = LevelOfNumber(levelId);
+    if (!level) return;
+    GameLevel* holder = nullptr;
+    if (GameScene* scene = gameScene.get()) holder = scene->gameLevel.get();
+    if (!holder) {
+        // Shown outside a battle (tests, tools): the level holder of the loaded scenes will do.
+        holder = world().findComponent<GameLevel>();
+        if (!holder) {
+            platform::Log::error("WinPanel: no level holder (GameLevel); level {} not entered",
+                                 levelId);
+            return;
+        }
+    }
+    holder->EnterSubLevel(level->first, level->second);
 }
 
 TANK_REGISTER_COMPONENT(WinPanel)

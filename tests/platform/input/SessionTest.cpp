@@ -102,6 +102,7 @@ TEST(SessionParse, BadLinesAreReportedWithTheirNumberAndSkipped) {
         {"{\"t\": 1, \"do\": \"hostauto\", \"video\": \"maybe\"}", "'maybe'"},
         {"{\"t\": 1, \"do\": \"hostauto\", \"channel\": 3}", "object or null"},
         {"{\"t\": 1, \"do\": \"click\", \"path\": \"\"}", "empty"},
+        {"{\"t\": 1, \"do\": \"click\", \"path\": \"A/b\", \"find\": \"b\"}", "not both"},
         {"{\"t\": 1, \"do\": \"start\", \"seed\": -3}", "'seed' must be a whole number"},
         {"{\"t\": 1, \"do\": \"start\", \"level\": \"one\"}", "'level' must be a whole number"},
     };
@@ -183,6 +184,50 @@ TEST_F(SessionRun, ScriptedTouchesAndClicksReachTheUi) {
     run(0.1f);
     EXPECT_TRUE(Log::contains("'Canvas/MainPanel/playBtn' is hidden"));
     EXPECT_EQ(clicks, 2);
+}
+
+// A click by name takes the first active, interactable match, breadth first, passing by what
+// the skip test names; a match drawn under something else still gets a real touch there.
+TEST_F(SessionRun, ClicksByNameFindTheFirstUsableElementBreadthFirst) {
+    Entity& canvas = uitest::canvas(world);
+    Entity& hiding = uitest::element(world, canvas, "HidingPanel", {1000, 1000}).entity();
+    Entity& panel = uitest::element(world, canvas, "Panel", {1000, 1000}).entity();
+    Entity& deep = uitest::element(world, panel, "Row", {400, 400}, {0, 300}).entity();
+    int hidden = 0, skipped = 0, locked = 0, shallow = 0, nested = 0, day = 0;
+    uitest::button(world, hiding, "go", {100, 100}, skipped, {-300, 0});
+    uitest::button(world, panel, "off", {100, 100}, hidden, {300, 0}).entity().setActive(false);
+    uitest::button(world, deep, "go", {100, 100}, nested);
+    uitest::button(world, panel, "go", {100, 100}, locked, {0, -300}).setInteractable(false);
+    uitest::button(world, panel, "go", {100, 100}, shallow, {300, -300});
+    Entity& day3 = uitest::element(world, panel, "Day3", {200, 200}, {-300, -300}).entity();
+    uitest::button(world, day3, "Sign", {100, 100}, day);
+    ScriptedInputSource::setSkipTest([&](const Entity& e) { return &e == &hiding; });
+
+    EXPECT_EQ(ScriptedInputSource::findElement(world, "go"), panel.children()[3])
+        << "the shallow, interactable one, not the hiding panel's or the nested one";
+    this->play(R"({"t": 0, "do": "click", "find": "go"}
+{"t": 0.1, "do": "click", "find": "Day3/Sign"}
+{"t": 0.2, "do": "click", "find": "off"}
+{"t": 0.3, "do": "click", "find": "ay3/Sign"})");
+    Log::drain();
+    run(0.5f);
+    EXPECT_EQ(shallow, 1);
+    EXPECT_EQ(day, 1);
+    EXPECT_EQ(hidden + skipped + locked + nested, 0);
+    EXPECT_TRUE(Log::contains("run.jsonl:3: click: no active, interactable UI element 'off'"));
+    EXPECT_TRUE(Log::contains("run.jsonl:4: click: no active, interactable UI element 'ay3/Sign'"))
+        << "a suffix matches whole names only";
+
+    // Something drawn over the element takes the touch, with a warning.
+    int cover = 0;
+    uitest::button(world, canvas, "Cover", {1080, 1920}, cover);
+    this->play(R"({"t": 0, "do": "click", "find": "Sign"})");
+    Log::drain();
+    run(0.1f);
+    EXPECT_EQ(day, 1);
+    EXPECT_EQ(cover, 1);
+    EXPECT_TRUE(Log::contains("run.jsonl:1: click: 'Sign' is covered by 'Canvas/Cover'"));
+    ScriptedInputSource::setSkipTest({});
 }
 
 TEST_F(SessionRun, LinesRunOnTheFirstFrameAtOrPastTheirTime) {

@@ -168,6 +168,42 @@ TEST_F(PointerTest, AHandlerMayDestroyItsElementWhileHandlingAClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A listener bound to an owner never runs once the owner is destroyed: not when the button
+// outlives it, not when an earlier listener of the same click destroys it.
+TEST_F(PointerTest, OwnedListenersDieWithTheirOwner) {
+    int clicks = 0;
+    Button& b = uitest::button(world, root, "shared", {100, 100}, clicks);
+    Entity& panelA = world.createEntity("PanelA");
+    Entity& panelB = world.createEntity("PanelB");
+    std::vector<std::string> heard;
+    b.onClick().addListener(panelA, [&] {
+        heard.push_back("A");
+        world.destroy(panelB);
+    });
+    b.onClick().addListener(panelB, [&] { heard.push_back("B"); });
+    EXPECT_EQ(b.onClick().listenerCount(), 3u);
+
+    tap(kCentre);
+    EXPECT_EQ(heard, (std::vector<std::string>{"A"})) << "B's owner died earlier in the click";
+    EXPECT_EQ(b.onClick().listenerCount(), 2u);
+
+    world.destroy(panelA);
+    tap(kCentre);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(clicks, 2) << "the ownerless listener still runs";
+
+    world.step(0.02f); // the owners' memory is gone now; their slots may be reused
+    Entity& reused = world.createEntity("Reused");
+    Entity& gone = world.createEntity("Gone");
+    world.destroy(gone);
+    b.onClick().addListener(gone, [&] { heard.push_back("gone"); });
+    b.onClick().addListener(reused, [&] { heard.push_back("reused"); });
+    b.onClick().removeListeners(reused);
+    tap(kCentre);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(b.onClick().listenerCount(), 1u);
+}
+
 } // namespace
 
 TANK_REGISTER_COMPONENT(uitest::PointerLog)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "battle/GameLevel.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+// The menu scene's starter: shows the main menu and asks the host for an operate offer half a
+// second after each arrival.
+class MenuScene : public platform::Component {
+    TANK_COMPONENT(MenuScene)
+public:
+    static constexpr int kOperateType = 1;
+    static constexpr float kShowAdDelay = 0.5f;
+
+    void start() override;
+    // Sends the host the operate request "onReqOperate" with type 1.
+    void ShowAd();
+
+    platform::Ref<GameLevel> gameLevel;
+};
