@@ -886,6 +886,13 @@ def write_readme(rows, busy):
         "headroom: a soft limiter (or a compressor) on the mixer's output gives both, where lower",
         "levels in these files would make every single effect too quiet.",
         "",
+        "That limiter is in the game: the desktop mixer sums its channels in float and its output goes",
+        "through a soft limiter (`SoftLimiter`, on the mixer's post-mix hook) before the device. Under",
+        "-1 dBFS it leaves the sound untouched, so a single clip or the music alone plays exactly as",
+        "made; above, one gain for both channels bends the level towards a -0.3 dBFS ceiling (instant",
+        "attack, 20 ms hold, 150 ms release), and a crowded moment is turned down for a moment instead",
+        "of clipping.",
+        "",
     ]
     (OUT / "README.md").write_text("\n".join(lines), encoding="utf-8")
 

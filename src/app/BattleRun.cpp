@@ -1,11 +1,11 @@
 #include "app/BattleRun.h"
 
 #include "app/Snapshot.h"
-#include "battle/Autopilot.h"
-#include "ui/UIManager.h"
-
 #include "audio/BKMusic.h"
+#include "battle/Autopilot.h"
+#include "battle/BattleOutcome.h"
 #include "battle/GameLevel.h"
+#include "battle/LevelConfig.h"
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
 #include "platform/core/Reflect.h"
@@ -32,11 +32,6 @@ int liveUnits() {
     int n = 0;
     for (const auto& slot : NPCManager::SceneNpc) n += slot ? 1 : 0;
     return n;
-}
-
-bool panelShown(std::string_view type) {
-    const BasePanel* panel = UIManager::Instance().FindPanel(type);
-    return panel && panel->entity().activeInHierarchy();
 }
 
 // FNV-1a, 64 bits, as hex: stable across runs and machines for the same text.
@@ -83,6 +78,13 @@ bool prepareBattle(platform::World& world, int levelNumber) {
         platform::Log::error("battle run: no level holder (GameLevel)");
         return false;
     }
+    // A sub-level whose configuration did not load has no waves: played, it would count as won.
+    if (!LevelConfig::Instance().getSubLevel(level, subLevel)) {
+        platform::Log::error("battle run: level number {} ({}-{}) cannot be played: its "
+                             "configuration did not load (see Config/Levels.xml above)",
+                             levelNumber, level, subLevel);
+        return false;
+    }
     holder->EnterSubLevel(level, subLevel);
     if (GameLevel::current_level_id != level || GameLevel::current_sub_level_id != subLevel) {
         platform::Log::error("battle run: level number {} ({}-{}) is not configured", levelNumber,
@@ -92,6 +94,18 @@ bool prepareBattle(platform::World& world, int levelNumber) {
     BrawnManager::Instance().tempLevelId = levelNumber;
     world.loadScene("GameScene");
     return true;
+}
+
+void autoplayEveryBattle(platform::World& world) {
+    auto attach = [&world] {
+        if (!world.findComponent<Autopilot>())
+            world.createEntity("Autopilot").addComponent<Autopilot>();
+    };
+    if (world.sceneName() == "GameScene") attach();
+    // Scene loads replace every scene entity, so each battle gets an autopilot of its own.
+    world.onSceneLoaded(platform::RefBase{}, [attach](const std::string& scene) {
+        if (scene == "GameScene") attach();
+    });
 }
 
 int runBattle(const BattleRunOptions& options) {
@@ -118,12 +132,8 @@ int runBattle(const BattleRunOptions& options) {
             live.push_back(liveUnits());
             ++nextSample;
         }
-        if (panelShown("WinPanel")) {
-            result = "win";
-            break;
-        }
-        if (panelShown("LostPanel")) {
-            result = "lose";
+        if (const auto outcome = BattleOutcome::Current(); outcome != BattleOutcome::Result::none) {
+            result = BattleOutcome::Name(outcome);
             break;
         }
     }
@@ -135,7 +145,9 @@ int runBattle(const BattleRunOptions& options) {
                                  : 0;
     const nlohmann::json state = Snapshot::take(world, "final");
     const std::string battleState =
-        state["battle"].dump() + state["player"].dump() + state["enemies"].dump();
+        state["battle"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+        state["player"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+        state["enemies"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const PlayerAttribute& attributes = UserData::Instance().player_attribute;
     nlohmann::json attributeLevels = nlohmann::json::array();
     for (int id = 0; id < PlayerAttribute::kAttributeCount; ++id)
@@ -179,7 +191,8 @@ int runBattle(const BattleRunOptions& options) {
         {"sounds", soundTotals(false)},
         {"sounds_cut", soundTotals(true)},
     };
-    std::cout << summary.dump() << std::endl;
+    std::cout << summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << std::endl;
     return 0;
 }
 

@@ -30,11 +30,15 @@ bool prepareBattle(platform::World& world, int levelNumber);
 // Level and sub-level of a level number: ((n - 1) div 3) + 1 and ((n - 1) mod 3) + 1.
 std::pair<int, int> levelOfNumber(int levelNumber);
 
-// Plays the battle scene "GameScene" headless on the sub-level of a level number until the win
-// or loss panel shows (or a frame or time limit), and prints a one-line JSON summary: result,
-// waves, kills, coins, hp, the tank's attribute levels, the live-unit count sampled every second
-// of game time, game and wall seconds and a hash of the final battle state. Returns 0 for every
-// result, 1 when the battle cannot be set up.
+// From now on every battle scene "GameScene" of the world (the current one included) gets an
+// autopilot driving the tank through the on-screen joystick.
+void autoplayEveryBattle(platform::World& world);
+
+// Plays the battle scene "GameScene" headless on the sub-level of a level number until the
+// battle state shows a win or a loss (or a frame or time limit), and prints a one-line JSON
+// summary: result, waves, kills, coins, hp, the tank's attribute levels, the live-unit count
+// sampled every second of game time, game and wall seconds and a hash of the final battle state.
+// Returns 0 for every result, 1 when the battle cannot be set up.
 int runBattle(const BattleRunOptions& options);
 
 } // namespace app

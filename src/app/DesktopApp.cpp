@@ -1,12 +1,12 @@
 #include "app/DesktopApp.h"
 
 #include "app/HostOverlay.h"
-#include "battle/Autopilot.h"
 #include "host/SimulatedHost.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopLoop.h"
 #include "platform/host/Host.h"
+#include "platform/prefs/PrefsStore.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,13 +37,14 @@ void DesktopApp::addOptions(CLI::App& cli, Options& o) {
 }
 
 std::optional<int> DesktopApp::run(const Options& o,
-                                   const std::function<void(platform::World&)>& startScene) {
+                                   const std::function<std::string(platform::World&)>& startScene) {
     platform::desktop::DesktopLoop::Options lo;
     lo.app = "tankgame";
     lo.title = "坦克大战 Tank";
     lo.screenshot = o.screenshot;
     lo.at = o.at;
     lo.record = o.record;
+    lo.recordStart = o.recordStart;
     lo.session = o.session;
     lo.size = o.size;
     lo.fullscreen = o.fullscreen;
@@ -54,16 +55,17 @@ std::optional<int> DesktopApp::run(const Options& o,
     lo.focusSprite = "Textures/UI/FocusRing";
 
     platform::desktop::DesktopLoop::Hooks hooks;
-    hooks.start = [&o, &startScene](platform::World& world) {
-        startScene(world);
-        if (!o.autoplay) return;
-        // Scene loads replace every scene entity, so each battle gets an autopilot of its own.
-        world.onSceneLoaded(platform::RefBase{}, [&world](const std::string& scene) {
-            if (scene == "GameScene" && !world.findComponent<Autopilot>())
-                world.createEntity("Autopilot").addComponent<Autopilot>();
-        });
+    SimulatedHost* simulated = nullptr; // made by the shell hook, which runs before start
+    hooks.start = [&startScene, &simulated](platform::World& world) {
+        const std::string notice = startScene(world);
+        if (!simulated) return;
+        if (!notice.empty()) simulated->notice(notice);
+        // Said once, where the player looks: otherwise the progress seems to be lost.
+        const std::string& why = platform::PrefsStore::instance().fallbackReason();
+        if (!why.empty()) simulated->notice("Progress is not saved this run: " + why);
     };
-    hooks.shell = [&o](platform::World& world) -> std::unique_ptr<platform::desktop::DesktopShell> {
+    hooks.shell = [&o, &simulated](
+                      platform::World& world) -> std::unique_ptr<platform::desktop::DesktopShell> {
         const std::filesystem::path dir = o.hostDir.empty()
                                               ? std::filesystem::path(o.resourceRoot) / "Host"
                                               : std::filesystem::path(o.hostDir);
@@ -72,10 +74,11 @@ std::optional<int> DesktopApp::run(const Options& o,
         config.videoSeconds = o.videoSeconds;
         config.operateChance = o.operateChance;
         platform::Host& host = world.service<platform::Host>();
-        auto simulated = std::make_unique<SimulatedHost>(host, std::move(config));
-        SimulatedHost& ref = *simulated;
-        host.setTransport(std::move(simulated));
-        return std::make_unique<HostOverlay>(ref);
+        auto owned = std::make_unique<SimulatedHost>(host, std::move(config));
+        SimulatedHost& ref = *owned;
+        simulated = &ref;
+        host.setTransport(std::move(owned));
+        return std::make_unique<HostOverlay>(ref, world);
     };
     return platform::desktop::DesktopLoop::run(lo, hooks);
 }

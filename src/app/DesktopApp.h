@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@ public:
         std::string screenshot;
         double at = 2.0;
         std::string record;
+        nlohmann::json recordStart = nlohmann::json::object(); // the recording's start line
         std::string session;
         std::string hostDir;    // pictures and policy text of the simulated host
         std::string hostConfig; // channel options JSON; default <hostDir>/Channel.json
@@ -31,7 +34,6 @@ public:
         bool noVsync = false;
         int maxFps = -1;
         long frames = 0;
-        bool autoplay = false; // the autopilot drives the joystick in every battle scene
         std::string dataDir;
         std::string resourceRoot;
     };
@@ -39,9 +41,10 @@ public:
     static void addOptions(CLI::App& cli, Options& options);
 
     // The exit code; nullopt when no window can be opened here, so the caller can run
-    // headless instead. `startScene` sets up the world's scenes and loads the first.
+    // headless instead. `startScene` sets up the world's scenes and loads the first; what it
+    // returns (if anything) is shown to the player as a toast.
     static std::optional<int> run(const Options& options,
-                                  const std::function<void(platform::World&)>& startScene);
+                                  const std::function<std::string(platform::World&)>& startScene);
 };
 
 } // namespace app

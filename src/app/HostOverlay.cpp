@@ -1,5 +1,6 @@
 #include "app/HostOverlay.h"
 
+#include "app/Snapshot.h"
 #include "host/SimulatedHost.h"
 #include "platform/desktop/UiRenderer.h"
 #include "platform/input/SessionScript.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <string>
 
 namespace app {
@@ -32,7 +34,7 @@ void HostOverlay::sessionLine(const platform::SessionLine& line) {
                       line.operate.value_or("none"));
         break;
     case platform::SessionKind::Snapshot:
-        platform::Log::info("session: snapshot '{}' is printed by headless runs only", line.label);
+        std::cout << Snapshot::take(world_, line.label).dump() << '\n' << std::flush;
         break;
     default:
         break;

@@ -5,16 +5,20 @@
 #include <glm/glm.hpp>
 
 class SimulatedHost;
+namespace platform {
+class World;
+}
 
 namespace app {
 
 // The simulated host's face in the window: it paints the rewarded "video" with its
 // countdown and close button, the policy panel and the toasts over the game, takes the
-// pointer while the video or the policy is up, and answers a replayed session's host lines.
-// The host belongs to the world's Host service, which outlives this overlay.
+// pointer while the video or the policy is up, answers a replayed session's host lines and
+// prints its snapshots to standard output, as headless runs do. The host belongs to the
+// world's Host service; the world and its host outlive this overlay.
 class HostOverlay : public platform::desktop::DesktopShell {
 public:
-    explicit HostOverlay(SimulatedHost& host) : host_(host) {}
+    HostOverlay(SimulatedHost& host, platform::World& world) : host_(host), world_(world) {}
 
     void update(float realDelta) override;
     bool blocksPointer() const override;
@@ -26,6 +30,7 @@ public:
 
 private:
     SimulatedHost& host_;
+    platform::World& world_;
 };
 
 } // namespace app

@@ -12,7 +12,8 @@
 
 namespace app {
 
-int runSession(platform::World& world, const SessionRunOptions& options, std::ostream& out) {
+int runSession(platform::World& world, const SessionRunOptions& options, std::ostream& out,
+               const std::function<bool(platform::World&)>& start) {
     auto script = platform::SessionScript::load(options.file);
     if (!script) return 2;
     const double lastLine = script->lastTime();
@@ -34,20 +35,35 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
             host.setAuto(video, channel, operate);
             break;
         case platform::SessionKind::Snapshot:
-            out << Snapshot::take(world, line.label).dump() << '\n' << std::flush;
+            out << Snapshot::take(world, line.label)
+                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                << '\n'
+                << std::flush;
             break;
         default:
             break;
         }
     };
+    // The host's rules hold from the first command on; the lines run again on the first frame,
+    // which changes nothing.
+    for (const platform::SessionLine& line : script->lines())
+        if (line.t <= 0.0 && line.kind == platform::SessionKind::HostAuto) handler(line);
     auto source = std::make_unique<platform::ScriptedInputSource>(std::move(*script), handler);
     const platform::ScriptedInputSource& feed = *source;
     world.service<platform::Input>().setSource(std::move(source));
 
+    if (start && !start(world)) return 1;
     world.step(0.0f); // performs the requested scene load
     for (;;) {
         world.step(options.frameSeconds);
         if (feed.quitRequested()) break;
+        if (options.maxSeconds > 0.0) {
+            if (world.time().realTime < options.maxSeconds) continue;
+            if (!feed.finished())
+                platform::Log::warn("session: --max-seconds {} reached before every line ran",
+                                    options.maxSeconds);
+            break;
+        }
         if (feed.finished() && world.time().realTime >= lastLine + options.maxSecondsAfterLast)
             break;
     }

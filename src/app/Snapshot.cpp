@@ -5,6 +5,7 @@
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
 #include "enemies/NPC.h"
+#include "enemies/Props.h"
 #include "host/ScriptedHost.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/World.h"
@@ -74,6 +75,17 @@ json enemies() {
     return out;
 }
 
+// The pickups and bombs on the field; the pools' resting ones are inactive and left out.
+json pickups(const platform::World& world) {
+    json out = json::array();
+    for (const Props* p : world.findComponents<Props>())
+        if (!p->isDestroying())
+            out.push_back({{"type", p->type},
+                           {"position", vec(p->transform().position())},
+                           {"state", p->state}});
+    return out;
+}
+
 json wallet() {
     BrawnManager& w = BrawnManager::Instance();
     return {{"Coins", w.Coins()},
@@ -121,7 +133,7 @@ json Snapshot::take(platform::World& world, const std::string& label) {
                  {"battle", battleScene ? battle() : json(nullptr)},
                  {"player", battleScene ? player() : json(nullptr)},
                  {"enemies", battleScene ? enemies() : json(nullptr)},
-                 {"pickups", battleScene ? json::array() : json(nullptr)},
+                 {"pickups", battleScene ? pickups(world) : json(nullptr)},
                  {"wallet", wallet()},
                  {"user",
                   {{"max_passed_level_id", user.max_passed_level_id},

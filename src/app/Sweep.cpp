@@ -1,5 +1,6 @@
 #include "app/Sweep.h"
 
+#include "platform/core/JsonText.h"
 #include "platform/log/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -132,7 +133,7 @@ void readResult(const fs::path& dir, Battle& battle) {
     std::ifstream in(dir / "out.jsonl");
     nlohmann::json last;
     for (std::string line; std::getline(in, line);) {
-        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        nlohmann::json j = platform::JsonText::parse(line);
         if (j.is_object() && j.contains("result")) last = std::move(j);
     }
     if (last.is_null()) {
@@ -145,7 +146,9 @@ void readResult(const fs::path& dir, Battle& battle) {
         battle.error = "result line without a number in sim_seconds";
         return;
     }
-    const std::string text = result.is_string() ? result.get<std::string>() : result.dump();
+    const std::string text =
+        result.is_string() ? result.get<std::string>()
+                           : result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (text == "win")
         battle.outcome = Outcome::win;
     else if (text == "lose" || text == "lost")

@@ -1,5 +1,4 @@
 #include "app/BattleRun.h"
-#include "app/DemoSpinner.h"
 #include "app/GameVersion.h"
 #include "app/SessionRunner.h"
 #include "app/Sweep.h"
@@ -8,7 +7,9 @@
 #include "app/DesktopApp.h"
 #endif
 #include "language/LanguageManager.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/World.h"
+#include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/random/Random.h"
@@ -18,8 +19,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -28,7 +31,8 @@ struct Options {
     long frames = 600;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
-    std::string resources = TANK_RESOURCE_DIR;
+    std::string resources; // empty: found beside the executable
+    std::string logLevel = "info";
     std::string scene;
     int level = 0; // a level number 1..20: play its battle headless
     bool autoplay = false;
@@ -42,13 +46,14 @@ struct Options {
     bool devKeys = false;
 };
 
-std::vector<std::string> readBuildList(platform::World& world) {
+std::vector<std::string> readBuildList(const platform::Resources& resources) {
     std::vector<std::string> scenes;
-    const auto text = world.resources().readText("Scenes/BuildList", {".json"});
+    const auto text = resources.readText("Scenes/BuildList", {".json"});
     if (!text) return scenes;
-    const auto j = nlohmann::json::parse(*text, nullptr, false, true);
+    std::string why = "not an array";
+    const auto j = platform::JsonText::parse(*text, true, &why);
     if (!j.is_array()) {
-        platform::Log::error("Scenes/BuildList: expected an array of scene names");
+        platform::Log::error("Scenes/BuildList: expected an array of scene names ({})", why);
         return scenes;
     }
     for (const auto& s : j)
@@ -56,47 +61,94 @@ std::vector<std::string> readBuildList(platform::World& world) {
     return scenes;
 }
 
-// Sets the build list and asks for the first scene; returns its name.
-std::string startScene(platform::World& world, const Options& opt) {
-    world.setBuildList(readBuildList(world));
+// Sets the build list and asks for the first scene: --scene, else the build list's start
+// scene. False (logged) when there is neither.
+bool startScene(platform::World& world, const Options& opt) {
+    world.setBuildList(readBuildList(world.resources()));
     const std::string scene = !opt.scene.empty()             ? opt.scene
                               : world.buildList().size() > 1 ? world.buildList()[1]
-                                                             : std::string("Demo");
+                                                             : std::string();
+    if (scene.empty()) {
+        platform::Log::error("no start scene: the build list names none and --scene is not given");
+        return false;
+    }
     world.loadScene(scene);
-    return scene;
+    return true;
 }
 
+// The world's first scene: the battle of --level, else the start scene.
+bool startWorld(platform::World& world, const Options& opt) {
+    if (opt.autoplay) app::autoplayEveryBattle(world);
+    return opt.level > 0 ? app::prepareBattle(world, opt.level) : startScene(world, opt);
+}
+
+// A scene stepped for --frames fixed frames.
 int runHeadless(const Options& opt) {
     platform::World world;
-    const std::string scene = startScene(world, opt);
+    if (!startWorld(world, opt)) return 1;
     constexpr float kFrame = 1.0f / 60.0f;
     // The first frame performs the load; the rest run the scene.
     for (long i = 0; i <= opt.frames; ++i) world.step(i == 0 ? 0.0f : kFrame);
-
-    long spinnerFrames = 0;
-    for (const auto* s : world.findComponents<app::DemoSpinner>(true)) spinnerFrames += s->frames;
     nlohmann::json summary = {{"mode", "headless"},
                               {"scene", world.sceneName()},
                               {"frames", world.time().frameCount},
                               {"game_time", world.time().time},
-                              {"entities", world.entityCount()},
-                              {"spinner_frames", spinnerFrames}};
-    std::cout << summary.dump() << std::endl;
-    return world.sceneName() == scene ? 0 : 1;
+                              {"entities", world.entityCount()}};
+    std::cout << summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << std::endl;
+    return world.sceneName() == opt.scene ? 0 : 1;
 }
 
-// A session in a world of its own; with --level it starts in that battle.
+// A session in a world of its own; with --level it starts in that battle. The session's host
+// is in place before the first scene is asked for, so it hears the game's first commands.
 int runSessionHeadless(const Options& opt, bool maxSecondsGiven) {
     platform::World world;
-    if (opt.level > 0) {
-        if (!app::prepareBattle(world, opt.level)) return 1;
-    } else {
-        startScene(world, opt);
-    }
     app::SessionRunOptions session;
     session.file = opt.session;
-    if (maxSecondsGiven) session.maxSecondsAfterLast = opt.maxSeconds;
-    return app::runSession(world, session, std::cout);
+    if (maxSecondsGiven) session.maxSeconds = opt.maxSeconds;
+    return app::runSession(world, session, std::cout,
+                           [&opt](platform::World& w) { return startWorld(w, opt); });
+}
+
+// A session that begins with a recording's start line replays on its own: its seed and its
+// level or scene hold unless the command line names them.
+void applySessionStart(Options& opt, bool seedGiven) {
+    const auto script = platform::SessionScript::load(opt.session);
+    if (!script) return; // the runner reports it
+    for (const platform::SessionLine& line : script->lines()) {
+        if (line.t > 0.0) break;
+        if (line.kind != platform::SessionKind::Start) continue;
+        if (!line.version.empty() && line.version != app::gameVersion())
+            platform::Log::warn("session {} was recorded by version {}; this is {}", opt.session,
+                                line.version, app::gameVersion());
+        if (!seedGiven && line.seed) opt.seed = line.seed;
+        opt.autoplay = opt.autoplay || line.autoplay;
+        if (opt.level == 0 && opt.scene.empty()) {
+            if (line.level && *line.level >= 1 && *line.level <= 20)
+                opt.level = *line.level;
+            else if (line.level)
+                platform::Log::error("session {}: level {} is not 1..20; ignored", opt.session,
+                                     *line.level);
+            else
+                opt.scene = line.scene;
+        }
+        return;
+    }
+}
+
+// Headless runs play on a store in memory unless --data-dir names one, so tools and tests
+// never touch the player's saved game; the window keeps the player's store.
+void openStore(const Options& opt, bool headless, bool upgrades) {
+    if (!opt.dataDir.empty()) {
+        platform::PrefsStore::useDirectory(opt.dataDir);
+    } else if (headless || upgrades) {
+        if (upgrades && !headless)
+            platform::Log::info("--upgrades without --data-dir: playing on a store in memory, "
+                                "the saved game is left alone");
+        platform::PrefsStore::setInstance(platform::PrefsStore::openInMemory());
+    } else {
+        platform::PrefsStore::useDirectory(platform::PrefsStore::defaultDirectory("tankgame"));
+    }
 }
 
 } // namespace
@@ -112,14 +164,21 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
     cli.add_option("--data-dir", opt.dataDir, "Directory of the saved game store");
-    cli.add_option("--resources", opt.resources, "Resource root directory");
+    cli.add_option("--resources", opt.resources,
+                   "Resource root directory (default: share/tankgame beside the program's "
+                   "bin folder, else the build tree's resources)");
+    cli.add_option("--log-level", opt.logLevel,
+                   "Lowest level of the lines printed and written to the log file")
+        ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
     cli.add_option("--scene", opt.scene, "Scene to start in");
-    cli.add_option("--level", opt.level, "Play the battle of level number N (1..20) headless")
+    cli.add_option("--level", opt.level,
+                   "Start in the battle of level number N (1..20); with no start scene, 1")
         ->check(CLI::Range(1, 20));
-    cli.add_flag("--autoplay", opt.autoplay, "Let the autopilot drive the tank (with --level)");
+    cli.add_flag("--autoplay", opt.autoplay,
+                 "Let the autopilot drive the tank in every battle (sessions and the window too)");
     cli.add_option("--max-seconds", opt.maxSeconds,
-                   "Game seconds before a battle counts as a timeout; for a session, real "
-                   "seconds after its last line")
+                   "Game seconds before a battle counts as a timeout; for a session, the real "
+                   "seconds it runs at most")
         ->check(CLI::PositiveNumber);
     cli.add_option("--session", opt.session,
                    "Play a session file of timed input, host answers and snapshots");
@@ -142,6 +201,29 @@ int main(int argc, char** argv) {
     app::DesktopApp::addOptions(cli, desktop);
 #endif
     CLI11_PARSE(cli, argc, argv);
+    platform::Log::setLevel(
+        platform::logLevelFromName(opt.logLevel).value_or(platform::LogLevel::Info));
+
+    if (opt.resources.empty()) {
+        const std::filesystem::path exe = platform::Resources::runningExecutable();
+        const auto found = platform::Resources::locateRoot(exe, "tankgame");
+        if (!found) {
+            std::string tried;
+            for (const auto& root : platform::Resources::candidateRoots(exe, "tankgame"))
+                tried += (tried.empty() ? "" : ", ") + root.string();
+            platform::Log::error("no resources beside the program (looked in {}); name them "
+                                 "with --resources DIR",
+                                 tried);
+            return 2;
+        }
+        opt.resources = found->string();
+    }
+    platform::Resources::setDefaultRoot(opt.resources);
+    if (!opt.session.empty()) applySessionStart(opt, opt.seed.has_value());
+    // Until the launch scenes exist, a run that names no start plays the first battle.
+    if (opt.level == 0 && opt.scene.empty() &&
+        readBuildList(platform::Resources(opt.resources)).size() < 2)
+        opt.level = 1;
 
     const std::optional<app::UpgradeSetting> upgrades = app::parseUpgradeSetting(opt.upgrades);
     if (cli.count("--sweep")) {
@@ -160,18 +242,7 @@ int main(int argc, char** argv) {
     if (!opt.lang.empty())
         LanguageManager::SetOverride(opt.lang == "zh" ? Language::Chinese : Language::English);
     LanguageManager::devKeys = opt.devKeys;
-    platform::Resources::setDefaultRoot(opt.resources);
-    if (upgrades && opt.dataDir.empty()) {
-        // Storing upgrade levels would overwrite the player's saved game.
-        platform::Log::info("--upgrades without --data-dir: playing on a store in memory, the "
-                            "saved game is left alone");
-        platform::PrefsStore::setInstance(platform::PrefsStore::openInMemory());
-    } else {
-        platform::PrefsStore::useDirectory(
-            opt.dataDir.empty() ? platform::PrefsStore::defaultDirectory("tankgame") : opt.dataDir);
-    }
-    if (opt.headless && !opt.session.empty())
-        return runSessionHeadless(opt, cli.count("--max-seconds") > 0);
+    const bool maxSecondsGiven = cli.count("--max-seconds") > 0;
     app::BattleRunOptions battle;
     battle.levelNumber = opt.level;
     battle.frames = cli.count("--frames") ? opt.frames : 0;
@@ -179,28 +250,42 @@ int main(int argc, char** argv) {
     battle.autoplay = opt.autoplay;
     battle.seed = opt.seed.value_or(0);
     battle.upgrades = upgrades;
-    if (opt.level > 0 && opt.headless) return app::runBattle(battle);
 #if TANK_HAS_DESKTOP
     if (!opt.headless) {
+        openStore(opt, false, upgrades.has_value());
         desktop.frames = cli.count("--frames") ? opt.frames : 0;
         desktop.dataDir = !opt.dataDir.empty() ? opt.dataDir
                           : upgrades           ? std::string("(in memory)")
                                                : platform::PrefsStore::defaultDirectory("tankgame");
         desktop.resourceRoot = opt.resources;
         desktop.session = opt.session;
-        desktop.autoplay = opt.autoplay;
+        if (!desktop.record.empty()) {
+            // A recording replays on its own only with the seed it was played with.
+            if (!opt.seed) {
+                opt.seed = std::random_device{}();
+                platform::Random::seed(*opt.seed);
+            }
+            desktop.recordStart = {
+                {"version", app::gameVersion()}, {"seed", *opt.seed}, {"autoplay", opt.autoplay}};
+            if (opt.level > 0)
+                desktop.recordStart["level"] = opt.level;
+            else
+                desktop.recordStart["scene"] = opt.scene;
+        }
         if (upgrades) app::applyUpgradeSetting(*upgrades);
         const auto code = app::DesktopApp::run(desktop, [&opt](platform::World& world) {
-            if (opt.level > 0)
-                app::prepareBattle(world, opt.level);
-            else
-                startScene(world, opt);
+            if (startWorld(world, opt)) return std::string();
+            // Said on screen, instead of a battle that cannot be played.
+            return opt.level > 0 ? "Level " + std::to_string(opt.level) +
+                                       " cannot be played: its configuration did not load"
+                                 : std::string("The game's first scene cannot be loaded");
         });
         if (code) return *code;
         platform::Log::info("no window can be opened here; running headless");
     }
 #endif
+    openStore(opt, true, upgrades.has_value());
+    if (!opt.session.empty()) return runSessionHeadless(opt, maxSecondsGiven);
     if (opt.level > 0) return app::runBattle(battle);
-    if (!opt.session.empty()) return runSessionHeadless(opt, cli.count("--max-seconds") > 0);
     return runHeadless(opt);
 }

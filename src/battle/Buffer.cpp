@@ -18,9 +18,10 @@ void Buffer::Init(int poolIndex) {
                    poolIndex);
         return;
     }
-    if (bufferSize <= 0) {
-        Log::error("ObjectBuffer pool {}: size {}; the pool cannot hand out objects", poolIndex,
-                   bufferSize);
+    if (bufferSize <= 0 || bufferSize > kMaxSize) {
+        Log::error("ObjectBuffer pool {}: size {} is outside 1..{}; the pool cannot hand out "
+                   "objects",
+                   poolIndex, bufferSize, kMaxSize);
         return;
     }
     for (std::size_t v = 0; v < variants.size(); ++v)

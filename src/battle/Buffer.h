@@ -27,7 +27,10 @@ public:
     // Optional further templates: ring slot i is cloned from [template, variants...][i mod
     // count], so one pool number can serve several kinds in turn. Extra clones use template.
     std::vector<platform::Ref<platform::Entity>> variants;
-    int bufferSize = 0;                                   // clones in the ring, expected > 0
+    // Larger than any battle needs; a size from a template beyond it is refused, not allocated.
+    static constexpr int kMaxSize = 4096;
+
+    int bufferSize = 0;                                   // clones in the ring, 1..kMaxSize
     std::vector<platform::Ref<platform::Entity>> objects; // the ring, made by Init
     int index = 0;                                        // ring cursor: the slot probed first next
     platform::Ref<platform::Entity> obj;                  // the object of the latest request

@@ -128,6 +128,30 @@ bool ConfigXml::readFloat(pugi::xml_node node, const char* attribute, float& out
     return true;
 }
 
+bool ConfigXml::readInt(pugi::xml_node node, const char* attribute, int& out, int min,
+                        int max) const {
+    int value = 0;
+    if (!readInt(node, attribute, value)) return false;
+    if (value < min || value > max) {
+        fail(node, attribute, fmt::format("{} is outside {}..{}", value, min, max));
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ConfigXml::readFloat(pugi::xml_node node, const char* attribute, float& out, float min,
+                          float max) const {
+    float value = 0.0f;
+    if (!readFloat(node, attribute, value)) return false;
+    if (value < min || value > max) {
+        fail(node, attribute, fmt::format("{:g} is outside {:g}..{:g}", value, min, max));
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 bool ConfigXml::readText(pugi::xml_node node, const char* attribute, std::string& out) const {
     const char* raw = rawValue(node, attribute);
     if (!raw) return false;

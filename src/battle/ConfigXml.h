@@ -24,6 +24,11 @@ public:
     bool isElement(pugi::xml_node node, std::string_view what) const;
     bool readInt(pugi::xml_node node, const char* attribute, int& out) const;
     bool readFloat(pugi::xml_node node, const char* attribute, float& out) const;
+    // The same, refusing a value outside [min, max] (counts and intervals have a range: an
+    // unbounded count from a file grows the process without limit).
+    bool readInt(pugi::xml_node node, const char* attribute, int& out, int min, int max) const;
+    bool readFloat(pugi::xml_node node, const char* attribute, float& out, float min,
+                   float max) const;
     bool readText(pugi::xml_node node, const char* attribute, std::string& out) const;
     // Logs that the key read from the attribute repeats an earlier one within `scope`.
     void reportRepeated(pugi::xml_node node, const char* attribute, int key,

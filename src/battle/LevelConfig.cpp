@@ -39,27 +39,31 @@ bool LevelConfig::LoadFromText(std::string_view text, std::string_view file) {
             !xml.readText(levelNode, "Name", level->level_name))
             return false;
         level->sub_level_num = static_cast<int>(std::distance(levelNode.begin(), levelNode.end()));
-        if (!xml.readFloat(levelNode, "WaveInterval", level->wave_interval)) return false;
+        if (!xml.readFloat(levelNode, "WaveInterval", level->wave_interval, kMinWaveInterval,
+                           kMaxWaveInterval))
+            return false;
 
         for (pugi::xml_node subNode : levelNode.children()) {
             if (!xml.isElement(subNode, "sub-level")) return false;
             auto sub = std::make_shared<SubLevelInfo>();
             if (!xml.readInt(subNode, "SubLevelId", sub->sub_level_id) ||
                 !xml.readText(subNode, "Name", sub->sub_level_name) ||
-                !xml.readInt(subNode, "NpcNum", sub->npc_num) ||
-                !xml.readInt(subNode, "WaveNum", sub->wave_num) ||
-                !xml.readFloat(subNode, "WaveInterval", sub->wave_interval))
+                !xml.readInt(subNode, "NpcNum", sub->npc_num, 1, kMaxUnitsPerWave) ||
+                !xml.readInt(subNode, "WaveNum", sub->wave_num, 1, kMaxWaves) ||
+                !xml.readFloat(subNode, "WaveInterval", sub->wave_interval, kMinWaveInterval,
+                               kMaxWaveInterval))
                 return false;
 
             for (pugi::xml_node npcNode : subNode.children()) {
                 if (!xml.isElement(npcNode, "enemy group")) return false;
                 auto npc = std::make_shared<NpcInfo>();
                 if (!xml.readInt(npcNode, "NpcId", npc->npc_id) ||
-                    !xml.readFloat(npcNode, "Blood", npc->blood) ||
-                    !xml.readFloat(npcNode, "Damage", npc->damage) ||
-                    !xml.readInt(npcNode, "Num", npc->num) ||
-                    !xml.readInt(npcNode, "Boss", npc->boss))
+                    !xml.readFloat(npcNode, "Blood", npc->blood, 0.001f, kMaxBlood) ||
+                    !xml.readFloat(npcNode, "Damage", npc->damage, 0.0f, kMaxDamage) ||
+                    !xml.readInt(npcNode, "Num", npc->num, 0, kMaxGroupEntries) ||
+                    !xml.readInt(npcNode, "Boss", npc->boss, 0, 1))
                     return false;
+
                 const int key = npc->npc_id;
                 if (!sub->npcs.tryAdd(key, std::move(npc))) {
                     xml.reportRepeated(npcNode, "NpcId", key, "in this sub-level");

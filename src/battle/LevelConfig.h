@@ -33,6 +33,14 @@ public:
     std::unordered_map<std::string, int> getNextLevelAndSubLevelId(int currentLevelId,
                                                                    int currentSubLevelId) const;
 
+    // The ranges a file is held to; a value outside one is refused with its element and line.
+    static constexpr int kMaxWaves = 49; // the per-wave table of a battle has 50 entries
+    static constexpr int kMaxUnitsPerWave = 1000;
+    static constexpr int kMaxGroupEntries = 1000;      // Num of one enemy group
+    static constexpr float kMinWaveInterval = 0.1f;    // seconds
+    static constexpr float kMaxWaveInterval = 3600.0f; // seconds
+    static constexpr float kMaxBlood = 1e7f, kMaxDamage = 1e6f;
+
     int max_sub_level_num = 3; // sub-levels per level assumed by the progression rule
     int levels_num = 0;        // level elements in the file
     KeyedTable<LevelInfo> levels;

@@ -35,8 +35,10 @@ bool MoneyPropConfig::LoadFromText(std::string_view text, std::string_view file)
         if (!xml.readInt(node, "ItemId", prop->item_id) ||
             !xml.readInt(node, "PropId", prop->prop_id) ||
             !xml.readText(node, "Name", prop->name) || !xml.readText(node, "Desc", prop->desc) ||
-            !xml.readInt(node, "Num", prop->num) || !xml.readFloat(node, "Ratio", prop->ratio) ||
-            !xml.readInt(node, "Cost", prop->cost) || !xml.readText(node, "Unit", prop->unit))
+            !xml.readInt(node, "Num", prop->num, 0, kMaxNum) ||
+            !xml.readFloat(node, "Ratio", prop->ratio, 0.0f, kMaxRatio) ||
+            !xml.readInt(node, "Cost", prop->cost, 0, kMaxCost) ||
+            !xml.readText(node, "Unit", prop->unit))
             return false;
         const int key = prop->item_id;
         if (!money_prop_list.tryAdd(key, std::move(prop))) {

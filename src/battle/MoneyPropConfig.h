@@ -22,6 +22,11 @@ public:
     std::shared_ptr<const MoneyProp> getMoneyPropByPropId(int prop_id) const;
     std::shared_ptr<const MoneyProp> getMoneyPropByPropName(std::string_view name) const;
 
+    // Ranges a file is held to; a value outside one is refused with its element and line.
+    static constexpr int kMaxNum = 100000;
+    static constexpr float kMaxRatio = 1000.0f;
+    static constexpr int kMaxCost = 1000000000;
+
     KeyedTable<MoneyProp> money_prop_list; // by item id
 
 private:

@@ -79,10 +79,19 @@ void NPCManager::start() {
     currentSceneNpcSum = 0;
     currentWaveNum = 1;
     enemyState = EnemyState::NPCUnits;
+    unconfiguredLogged_ = false;
 }
 
 void NPCManager::update() {
     if (OldUIManager::gameState != OldUIManager::GameState::run) return;
+    // No configured sub-level (its file did not load): no waves, and so never a win to store.
+    if (GameLevel::current_sub_level_info->wave_num <= 0) {
+        if (!unconfiguredLogged_)
+            Log::error("NPCManager: level {}-{} has no configuration; no waves are released",
+                       GameLevel::current_level_id, GameLevel::current_sub_level_id);
+        unconfiguredLogged_ = true;
+        return;
+    }
     if (changeAmbient) AmbientLight();
     switch (enemyState) {
     case EnemyState::NPCUnits:
@@ -271,8 +280,9 @@ void NPCManager::TouchPick() {
     const platform::Camera* camera = platform::Camera::main(world());
     if (!camera) return;
     ray = camera->screenPointToRay(glm::vec3(touch.position, 0.0f));
-    hit = world().service<platform::PhysicsWorld>().raycast(ray.origin, ray.direction, kRayLength,
-                                                            platform::LayerMask::bit(kEnemyLayer));
+    const std::optional<platform::RaycastHit> hit =
+        world().service<platform::PhysicsWorld>().raycast(ray.origin, ray.direction, kRayLength,
+                                                          platform::LayerMask::bit(kEnemyLayer));
     if (!hit || !hit->entity || !hit->entity->compareTag("Enemy")) return;
     Entity& target = *hit->entity;
     if (!hitArrows) {

@@ -102,8 +102,8 @@ public:
     int minBossNum = 0;
     int currentWaveCreatedNpcSum = 0;
     double nextWaveTime = 0.0; // game clock of the next allowed release; 0 = not armed
-    platform::Ray ray;
-    std::optional<platform::RaycastHit> hit;
+    platform::Ray
+        ray; // of the latest touch pick; its hit stays local (it points at engine objects)
     platform::Ref<platform::Entity> hitArrowsTemplate; // marker over a touched enemy
     platform::Ref<platform::Entity> hitArrows;         // the marker, made on first use
     int waveNpcNum = 0;
@@ -122,6 +122,8 @@ private:
     void TouchPick();
     static int FirstFreeSlot();
     static int SlotLimit();
+
+    bool unconfiguredLogged_ = false;
 };
 
 std::span<const std::string_view> enumNames(NPCManager::EnemyState);

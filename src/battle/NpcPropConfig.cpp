@@ -41,8 +41,8 @@ bool NpcPropConfig::LoadFromText(std::string_view text, std::string_view file) {
             auto prop = std::make_shared<Prop>();
             if (!xml.readInt(propNode, "PropId", prop->prop_id) ||
                 !xml.readText(propNode, "Name", prop->name) ||
-                !xml.readInt(propNode, "Num", prop->num) ||
-                !xml.readInt(propNode, "Ratio", prop->ratio))
+                !xml.readInt(propNode, "Num", prop->num, 0, kMaxNum) ||
+                !xml.readInt(propNode, "Ratio", prop->ratio, 0, kMaxRatio))
                 return false;
             entry->prop_list.push_back(std::move(prop));
         }

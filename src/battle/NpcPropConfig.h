@@ -23,6 +23,10 @@ public:
     // r, leaves r below 0.
     static std::shared_ptr<const Prop> PropForRoll(const NpcProp& entry, int roll);
 
+    // Ranges a file is held to; a value outside one is refused with its element and line.
+    static constexpr int kMaxNum = 100000;
+    static constexpr int kMaxRatio = 1000000;
+
     KeyedTable<NpcProp> npc_prop_list; // by enemy type id
 
 private:

@@ -93,7 +93,7 @@ void OldUIManager::GetData(std::span<PlayerAttribute> tanks) {
     platform::PrefsStore& store = platform::PrefsStore::instance();
     for (std::size_t t = 0; t < tanks.size(); ++t)
         for (const LevelKey& k : kTankKeys)
-            tanks[t].*k.field = store.getInt(k.prefix + std::to_string(t));
+            tanks[t].*k.field = store.getInt(k.prefix + std::to_string(t), 0, tanks[t].max_level);
 }
 
 void OldUIManager::SaveData(std::span<const PlayerAttribute> tanks) {

@@ -4,10 +4,12 @@
 #include "host/ClientIdeSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/World.h"
 #include "platform/host/Base64.h"
 #include "platform/host/ImageCodec.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/resources/Resources.h"
@@ -34,11 +36,7 @@ float ClientIdeMessage::OldorthographicSize = 0.0f;
 namespace {
 
 // Host texts may be long (base64 pictures); log lines show their start.
-std::string shorten(std::string_view text) {
-    constexpr std::size_t kMax = 80;
-    if (text.size() <= kMax) return std::string(text);
-    return std::string(text.substr(0, kMax)) + "... (" + std::to_string(text.size()) + " chars)";
-}
+std::string shorten(std::string_view text) { return platform::LogText::shorten(text); }
 
 template <class E>
 std::optional<E> enumFromName(std::string_view name) {
@@ -126,7 +124,7 @@ void ClientIdeMessage::callFail(const std::string& info) {
 // -------------------------------------------------------------------- channel options
 
 bool ClientIdeMessage::readChannelOptions(const std::string& info) {
-    const nlohmann::json j = nlohmann::json::parse(info, nullptr, false);
+    const nlohmann::json j = platform::JsonText::parse(info);
     if (j.is_discarded() || !j.is_object()) {
         Log::error("callChannel: the channel options are not a JSON object: '{}'", shorten(info));
         return false;
@@ -317,14 +315,15 @@ void ClientIdeMessage::abMask(const std::string& val) {
 
 void ClientIdeMessage::callAcceptOperate(const std::string& type) {
     if (!forward("HostOperateHandler", "AcceptOperate", type))
-        Log::info("callAcceptOperate: no operate handler in the scene; '{}' ignored", type);
+        Log::info("callAcceptOperate: no operate handler in the scene; '{}' ignored",
+                  shorten(type));
 }
 
 void ClientIdeMessage::callNaviteData(const std::string& ad) {
     Log::info("接受到调用命令================>");
     // TODO(native ads): map onto QELNaviteAdData here once the native-ad records exist; until
     // then a text that is no JSON object is the mapping failure and the view gets the text.
-    const nlohmann::json j = nlohmann::json::parse(ad, nullptr, false);
+    const nlohmann::json j = platform::JsonText::parse(ad);
     if (j.is_discarded() || !j.is_object()) {
         Log::info("原生加载失败");
         return;
@@ -334,7 +333,7 @@ void ClientIdeMessage::callNaviteData(const std::string& ad) {
 
 void ClientIdeMessage::callIconNaviteData(const std::string& ad) {
     // TODO(native ads): as in callNaviteData.
-    const nlohmann::json j = nlohmann::json::parse(ad, nullptr, false);
+    const nlohmann::json j = platform::JsonText::parse(ad);
     if (j.is_discarded() || !j.is_object()) {
         Log::info("原生ICON加载失败");
         return;
@@ -474,7 +473,7 @@ bool ClientIdeMessage::onMessage(std::string_view name, const MessageArg& arg) {
         const std::string& text = arg.asText();
         std::vector<std::string> paths;
         if (!text.empty()) {
-            const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+            const nlohmann::json j = platform::JsonText::parse(text);
             const bool ok = j.is_array() && std::all_of(j.begin(), j.end(), [](const auto& p) {
                                 return p.is_string();
                             });

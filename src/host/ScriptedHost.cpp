@@ -51,7 +51,9 @@ void ScriptedHost::videoFail(std::string error) { reply("callFail", std::move(er
 void ScriptedHost::channel(std::string optionsText) {
     reply("callChannel", std::move(optionsText));
 }
-void ScriptedHost::channelOptions(const nlohmann::json& options) { channel(options.dump()); }
+void ScriptedHost::channelOptions(const nlohmann::json& options) {
+    channel(options.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
 
 void ScriptedHost::picture(int slot, std::string_view base64) {
     reply("callImgArr", std::to_string(slot) + "_QEL_" + std::string(base64));
@@ -100,7 +102,10 @@ void ScriptedHost::setAuto(VideoAnswer video, std::optional<nlohmann::json> opti
     setRule(std::string(ClientIde::TestVideo), videoRule);
 
     Rule channelRule;
-    if (options) channelRule = [this, text = options->dump()](std::string_view) { channel(text); };
+    if (options)
+        channelRule =
+            [this, text = options->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)](
+                std::string_view) { channel(text); };
     setRule(std::string(ClientIde::ChannelInfo), channelRule);
 
     Rule operateRule;
@@ -121,7 +126,8 @@ bool ScriptedHost::setAuto(std::string_view video, const nlohmann::json& options
         return false;
     }
     if (!options.is_null() && !options.is_object()) {
-        Log::error("hostauto: channel must be a JSON object or null, not '{}'", options.dump());
+        Log::error("hostauto: channel must be a JSON object or null, not '{}'",
+                   options.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         return false;
     }
     if (operateType != "none" && operateType != "Random props" && operateType != "Lucky bag rain") {

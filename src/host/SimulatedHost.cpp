@@ -1,6 +1,7 @@
 #include "host/SimulatedHost.h"
 
 #include "host/ClientIde.h"
+#include "platform/core/JsonText.h"
 #include "platform/host/Base64.h"
 #include "platform/host/Host.h"
 #include "platform/log/Log.h"
@@ -35,13 +36,14 @@ SimulatedHost::Config SimulatedHost::Config::load(const std::filesystem::path& f
                    channelFile.string());
         return c;
     }
-    const auto j = nlohmann::json::parse(*text, nullptr, false, true);
+    std::string why = "not a JSON object";
+    const auto j = platform::JsonText::parse(*text, true, &why);
     if (!j.is_object()) {
-        Log::error("host config {}: not a JSON object; channel requests get the game's defaults",
-                   channelFile.string());
+        Log::error("host config {}: {}; channel requests get the game's defaults",
+                   channelFile.string(), why);
         return c;
     }
-    c.channelOptions = j.dump();
+    c.channelOptions = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return c;
 }
 
@@ -202,7 +204,8 @@ bool SimulatedHost::setAuto(std::string_view video, const nlohmann::json& channe
         return false;
     }
     if (!channel.is_null() && !channel.is_object()) {
-        Log::error("hostauto: channel must be a JSON object or null, not '{}'", channel.dump());
+        Log::error("hostauto: channel must be a JSON object or null, not '{}'",
+                   channel.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         return false;
     }
     if (operate != "none" && operate != kRandomProps && operate != kLuckyBagRain) {
@@ -210,7 +213,9 @@ bool SimulatedHost::setAuto(std::string_view video, const nlohmann::json& channe
         return false;
     }
     autoVideo_ = std::string(video);
-    autoChannel_ = channel.is_null() ? std::optional<std::string>() : channel.dump();
+    autoChannel_ = channel.is_null()
+                       ? std::optional<std::string>()
+                       : channel.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     autoOperate_ = std::string(operate);
     return true;
 }

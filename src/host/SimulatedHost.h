@@ -87,6 +87,8 @@ public:
     const std::optional<Video>& video() const { return video_; }
     const std::optional<std::string>& policy() const { return policy_; }
     const std::vector<Toast>& toasts() const { return toasts_; }
+    // A toast from the program itself (not from the game), such as a store that runs in memory.
+    void notice(std::string text) { toast(std::move(text)); }
     bool quitRequested() const { return quit_; }
 
     // A session's `host` line: the host calls that receiver method.

@@ -36,7 +36,8 @@ void PlayerAttribute::RefreshAttributes(const UpgradePanel& panel) {
         }
         // The key follows the row's position, the attribute its id; rows are set up so both
         // agree.
-        const int level = allMax ? max_level : store.getInt(prefix + std::to_string(i));
+        const int level =
+            allMax ? max_level : store.getInt(prefix + std::to_string(i), 0, max_level);
         setAttributeByPropId(row->id, level, row->ratio * static_cast<float>(level));
     }
 }

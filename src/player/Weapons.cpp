@@ -93,7 +93,10 @@ void Weapons::AutoOrientation() {
     t.setRotation(projectile::TurnTowards(t.rotation(), t.position(),
                                           target->transform().position(),
                                           world().time().deltaTime() * rate));
-    Log::debug("玩家转速: {}", base);
+    if (base != loggedTurnSpeed_) {
+        loggedTurnSpeed_ = base;
+        Log::debug("玩家转速: {}", base);
+    }
 }
 
 void Weapons::Shoot() {

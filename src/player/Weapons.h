@@ -108,4 +108,7 @@ private:
     void setCycleEffects(int index, bool on);
     void setGlows(bool on);
     void launch(int launcher);
+
+    // The turn speed last logged: it is logged when it changes, not on every frame.
+    float loggedTurnSpeed_ = -1.0f;
 };

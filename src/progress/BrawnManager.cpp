@@ -2,7 +2,21 @@
 
 #include "platform/prefs/PrefsStore.h"
 
+#include <algorithm>
+#include <climits>
+
 using platform::PrefsStore;
+
+namespace {
+
+// Wallet sums stop at the limits of int instead of wrapping (and signed overflow is undefined).
+int saturatingAdd(int a, int b) {
+    return static_cast<int>(std::clamp(static_cast<long long>(a) + b,
+                                       static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
+}
+
+} // namespace
 
 std::unique_ptr<BrawnManager> BrawnManager::instance;
 
@@ -30,7 +44,7 @@ void BrawnManager::loadCoins() {
 }
 
 void BrawnManager::loadBrawns() {
-    if (brawns == -1) brawns = PrefsStore::instance().getInt(BrawnsPPName);
+    if (brawns == -1) brawns = PrefsStore::instance().getInt(BrawnsPPName, 0, INT_MAX);
 }
 
 void BrawnManager::loadLevels() {
@@ -49,13 +63,13 @@ void BrawnManager::Coins(int value) {
 
 void BrawnManager::AddCoins(int coinsNum) {
     loadCoins();
-    coins += coinsNum;
+    coins = saturatingAdd(coins, coinsNum);
     storeInt(CoinsPPName, coins);
 }
 
 void BrawnManager::DelCoins(int coinsNum) {
     loadCoins();
-    coins -= coinsNum;
+    coins = saturatingAdd(coins, coinsNum == INT_MIN ? INT_MAX : -coinsNum);
     storeInt(CoinsPPName, coins);
 }
 
@@ -71,14 +85,14 @@ void BrawnManager::Brawns(int value) {
 
 void BrawnManager::AddBrawns(int brawnNum) {
     loadBrawns();
-    brawns += brawnNum;
+    brawns = saturatingAdd(brawns, brawnNum);
     storeInt(BrawnsPPName, brawns);
 }
 
 void BrawnManager::AddBrawnByTime(int brawnNum) {
     loadBrawns();
-    if (brawns + brawnNum > BrawnsMax) return;
-    brawns += brawnNum;
+    if (saturatingAdd(brawns, brawnNum) > BrawnsMax) return;
+    brawns = saturatingAdd(brawns, brawnNum);
     storeInt(BrawnsPPName, brawns);
 }
 
@@ -95,7 +109,7 @@ void BrawnManager::GetBrawnsTime(const std::string& value) {
 }
 
 float BrawnManager::MusicValue() {
-    musicValue = PrefsStore::instance().getFloat(MusicPPName);
+    musicValue = PrefsStore::instance().getFloat(MusicPPName, 0.0f, 1.0f);
     return musicValue;
 }
 
@@ -105,7 +119,7 @@ void BrawnManager::MusicValue(float value) {
 }
 
 float BrawnManager::SoundValue() {
-    soundValue = PrefsStore::instance().getFloat(SoundPPName);
+    soundValue = PrefsStore::instance().getFloat(SoundPPName, 0.0f, 1.0f);
     return soundValue;
 }
 
@@ -115,12 +129,14 @@ void BrawnManager::SoundValue(float value) {
 }
 
 void BrawnManager::ChangeMusicValue(int value) {
-    musicValue = PrefsStore::instance().getFloat(MusicPPName) + static_cast<float>(value);
+    musicValue =
+        PrefsStore::instance().getFloat(MusicPPName, 0.0f, 1.0f) + static_cast<float>(value);
     storeFloat(MusicPPName, musicValue);
 }
 
 void BrawnManager::ChangeSoundValue(int value) {
-    soundValue = PrefsStore::instance().getFloat(SoundPPName) + static_cast<float>(value);
+    soundValue =
+        PrefsStore::instance().getFloat(SoundPPName, 0.0f, 1.0f) + static_cast<float>(value);
     storeFloat(SoundPPName, soundValue);
 }
 
@@ -136,7 +152,7 @@ void BrawnManager::Levels(int value) {
 
 void BrawnManager::NextLevel() {
     loadLevels();
-    levels += 1;
+    levels = saturatingAdd(levels, 1);
     storeInt(levelSaveName, levels);
 }
 

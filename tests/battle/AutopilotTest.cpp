@@ -3,11 +3,15 @@
 #include "battle/ObjectBuffer.h"
 #include "platform/input/Joystick.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 namespace {
+
+using testcases::PrintTo;
 
 // The battle of BattleFixture with the joystick and the autopilot; the tank at the origin
 // reads the stick along world x and z. Pressed by a unit, the tank also turns around the

@@ -5,6 +5,8 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +14,8 @@
 using platform::Log;
 
 namespace {
+
+using testcases::PrintTo;
 
 const char* kHeader = "<?xml version=\"1.0\"?>\n";
 
@@ -23,9 +27,13 @@ std::string sub(int id, const std::string& npcs = "") {
     return "<S SubLevelId=\"" + std::to_string(id) +
            "\" Name=\"s\" NpcNum=\"5\" WaveNum=\"2\" WaveInterval=\"7.5\">" + npcs + "</S>";
 }
-std::string npc(int id, const char* blood = "30") {
-    return "<N NpcId=\"" + std::to_string(id) + "\" Blood=\"" + blood +
-           "\" Damage=\"8\" Num=\"3\" Boss=\"0\"/>";
+std::string npc(int id, const char* blood = "30", const char* num = "3") {
+    return "<N NpcId=\"" + std::to_string(id) + "\" Blood=\"" + blood + "\" Damage=\"8\" Num=\"" +
+           num + "\" Boss=\"0\"/>";
+}
+std::string subWith(const char* npcNum, const char* waveNum, const char* interval) {
+    return std::string("<S SubLevelId=\"1\" Name=\"s\" NpcNum=\"") + npcNum + "\" WaveNum=\"" +
+           waveNum + "\" WaveInterval=\"" + interval + "\">" + npc(1) + "</S>";
 }
 std::string file(const std::string& levels) { return kHeader + ("<Root>" + levels + "</Root>"); }
 
@@ -34,6 +42,10 @@ class LevelConfigTest : public GameStaticsTest {};
 struct NextCase {
     int level, sub, nextLevel, nextSub;
 };
+
+void PrintTo(const NextCase& c, std::ostream* os) {
+    *os << c.level << "-" << c.sub << " -> " << c.nextLevel << "-" << c.nextSub;
+}
 class NextSubLevelTest : public GameStaticsTest, public ::testing::WithParamInterface<NextCase> {};
 
 TEST_P(NextSubLevelTest, FollowsThePassedSubLevelWithoutConsultingTheFile) {
@@ -116,6 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BadNumber", file(level(1, sub(1, npc(1, "3O")))),
                 "Root/L[1]/S[1]/N[1] (line 2), attribute 'Blood': '3O' is not a decimal number", 0},
         BadFile{"NotFinite", file(level(1, sub(1, npc(1, "nan")))), "is not a finite number", 0},
+        // Counts and intervals have a range: a huge count would be allocated, a negative or
+        // zero one would end or stall the battle at once.
+        BadFile{"HugeGroup", file(level(1) + level(2, sub(1, npc(1, "30", "2000000000")))),
+                "Root/L[2]/S[1]/N[1] (line 2), attribute 'Num': 2000000000 is outside 0..1000", 1},
+        BadFile{"NegativeWaves", file(level(1, subWith("5", "-5", "7.5"))),
+                "attribute 'WaveNum': -5 is outside 1..49", 0},
+        BadFile{"NoUnits", file(level(1, subWith("0", "2", "7.5"))),
+                "attribute 'NpcNum': 0 is outside 1..1000", 0},
+        BadFile{"ZeroInterval", file(level(1, subWith("5", "2", "0"))),
+                "attribute 'WaveInterval': 0 is outside 0.1..3600", 0},
+        BadFile{"NegativeLevelInterval", file("<L LevelId=\"1\" Name=\"n\" WaveInterval=\"-1\"/>"),
+                "attribute 'WaveInterval': -1 is outside 0.1..3600", 0},
         BadFile{"TextBetweenElements", file(level(1) + "stray"), "Root/(text)[2]", 1},
         BadFile{"NoDeclaration", "<Root>" + level(1) + "</Root>", "second node must be the root",
                 0},

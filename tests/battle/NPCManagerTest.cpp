@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <memory>
 
@@ -259,6 +261,10 @@ struct NearestCase {
     std::vector<int> offScreen;
     int expected;
 };
+
+void PrintTo(const NearestCase& c, std::ostream* os) {
+    *os << c.units.size() << " units -> slot " << c.expected;
+}
 
 class NearestTest : public NPCManagerTest, public ::testing::WithParamInterface<NearestCase> {};
 

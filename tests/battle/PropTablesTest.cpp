@@ -74,6 +74,27 @@ TEST_F(PropTablesTest, RepeatedEnemyKindFailsTheLoad) {
     EXPECT_EQ(NpcPropConfig::Instance().npc_prop_list.size(), 1u);
 }
 
+TEST_F(PropTablesTest, CountsAndWeightsOutsideTheirRangeFailTheLoad) {
+    const std::pair<std::string, const char*> drops[] = {
+        {R"(<P PropId="1" Name="Coin" Num="1" Ratio="-4"/>)", "'Ratio': -4 is outside 0..1000000"},
+        {R"(<P PropId="1" Name="Coin" Num="2000000000" Ratio="1"/>)",
+         "'Num': 2000000000 is outside"},
+    };
+    for (const auto& [drop, says] : drops) {
+        Log::drain();
+        EXPECT_FALSE(NpcPropConfig::Instance().LoadFromText(
+            "<?xml version=\"1.0\"?>\n<R><Npc NpcId=\"1\">" + drop + "</Npc></R>", "drops.xml"));
+        EXPECT_TRUE(Log::contains(says)) << ::testing::PrintToString(Log::peek());
+        EXPECT_TRUE(Log::contains("drops.xml: element R/Npc[1]/P[1] (line 2)"));
+    }
+    Log::drain();
+    EXPECT_FALSE(MoneyPropConfig::Instance().LoadFromText(
+        R"(<?xml version="1.0"?>
+<R><P ItemId="1" PropId="15" Name="a" Desc="d" Num="1" Ratio="1" Cost="-10" Unit="u"/></R>)",
+        "money.xml"));
+    EXPECT_TRUE(Log::contains("'Cost': -10 is outside 0..1000000000"));
+}
+
 TEST_F(PropTablesTest, PropNamesAreComparedExactly) {
     const std::pair<const char*, int> cases[] = {
         {"FirePower", 15}, {"FixBox", 11}, {"Shield", 14}, {"Speed", 12},

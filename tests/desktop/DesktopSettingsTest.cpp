@@ -3,11 +3,15 @@
 #include "desktop/TempDir.h"
 #include "platform/log/Log.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 namespace {
+
+using testcases::PrintTo;
 
 using desktoptest::TempDir;
 using platform::desktop::DesktopSettings;
@@ -88,8 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, DesktopSettingsBadTest,
     ::testing::Values(BadCase{"NotJson", "{ window: ", "not a JSON object"},
                       BadCase{"WrongType", R"({"window": {"width": "wide"}})", "window.width"},
+                      BadCase{"HugeNumber", R"({"window": {"width": 4294968376}})",
+                              "'window.width' is out of range"},
                       BadCase{"UnknownKey", R"({"keys": {"up": ["NoSuchKey"]}})", "NoSuchKey"},
                       BadCase{"KeysNotNames", R"({"keys": {"mute": [7]}})", "keys.mute"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DesktopSettingsTest, AFileNestedTooDeepKeepsTheDefaults) {
+    TempDir dir;
+    const auto file = dir / "settings.json";
+    write(file, "{\"keys\": " + std::string(200, '[') + std::string(200, ']') + "}");
+    platform::Log::drain();
+    EXPECT_EQ(DesktopSettings::load(file).toJson(), DesktopSettings().toJson());
+    EXPECT_TRUE(platform::Log::contains("nested deeper than 128 levels"));
+}
 
 } // namespace

@@ -3,9 +3,13 @@
 #include "platform/desktop/FontLocator.h"
 #include "platform/desktop/TtfTextMeasurer.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+using testcases::PrintTo;
 
 using platform::desktop::FontLibrary;
 

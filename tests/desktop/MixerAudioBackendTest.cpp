@@ -6,16 +6,22 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <thread>
 
 namespace {
 
 using platform::VoiceState;
 using platform::desktop::MixerAudioBackend;
 
-// A mono 16-bit PCM WAV file of silence.
-std::shared_ptr<const platform::AudioClip> clip(float seconds) {
+// A mono 16-bit PCM WAV file: a 441 Hz tone of the given peak, silence by default.
+std::shared_ptr<const platform::AudioClip> clip(float seconds, float amplitude = 0.0f) {
     constexpr std::uint32_t rate = 22050;
     const std::uint32_t data = std::uint32_t(seconds * float(rate)) * 2;
     std::vector<std::uint8_t> b(44 + data, 0);
@@ -34,6 +40,11 @@ std::shared_ptr<const platform::AudioClip> clip(float seconds) {
     put(34, 16, 2);
     std::memcpy(b.data() + 36, "data", 4);
     put(40, data, 4);
+    for (std::uint32_t i = 0; i < data / 2; ++i) {
+        const double phase = 2.0 * 3.14159265358979 * 441.0 * double(i) / rate;
+        const auto v = std::int16_t(std::lround(amplitude * 32767.0 * std::sin(phase)));
+        put(44 + 2 * i, std::uint16_t(v), 2);
+    }
     return platform::AudioClip::fromWav("Sounds/Test", std::move(b), "test");
 }
 
@@ -106,6 +117,42 @@ TEST_F(MixerAudioBackendTest, EmptyAndGoneVoicesAreHarmless) {
     backend->stop(12345);
     backend->setVolume(12345, 1.0f);
     EXPECT_FLOAT_EQ(backend->position(12345), 0.0f);
+}
+
+// SDL's "disk" driver writes what the device would play to a file: the real output, after
+// the mixer's post-mix hook.
+TEST(MixerAudioBackendOutputTest, ACrowdOfLoudVoicesComesOutUnderFullScale) {
+    desktoptest::TempDir dir;
+    const auto file = dir / "out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    auto backend = MixerAudioBackend::open();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_NE(backend, nullptr);
+    if (backend->driver() != "disk") GTEST_SKIP() << "no disk driver in this SDL build";
+    EXPECT_TRUE(backend->limited());
+
+    // Eight copies of a tone at -1 dBFS, in phase: +17 dBFS summed.
+    const auto c = clip(1.0f, 0.89f);
+    for (int i = 0; i < 8; ++i) backend->play(c, 1.0f, false, 0.0f);
+    const std::uintmax_t wanted = 44100 / 4 * 2 * sizeof(float); // a quarter of a second
+    for (int i = 0; i < 500; ++i) {                              // a safety net, not a time limit
+        std::error_code ec;
+        if (std::filesystem::file_size(file, ec) >= wanted && !ec) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    backend.reset();
+    SDL_ClearHints();
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> out(wanted / sizeof(float));
+    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(wanted));
+    ASSERT_EQ(std::uintmax_t(in.gcount()), wanted);
+    float peak = 0.0f;
+    for (float s : out) peak = std::max(peak, std::fabs(s));
+    EXPECT_LE(peak, platform::SoftLimiter().ceiling());
+    EXPECT_GT(peak, 0.5f) << "the voices were heard";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "CasePrinter.h"
 #include "desktop/GlTestContext.h"
 
 #include "platform/core/World.h"
@@ -13,6 +14,8 @@
 #include <filesystem>
 
 namespace {
+
+using testcases::PrintTo;
 
 using namespace desktoptest;
 using platform::Entity;

@@ -6,6 +6,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SessionScript.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,8 @@ std::vector<std::string> trace(platform::World& world, int frames,
 TEST_F(SdlInputSourceTest, RecordedSessionReplaysTheSameInput) {
     desktoptest::TempDir dir;
     const auto file = dir / "recorded.jsonl";
-    source->setRecorder(platform::desktop::SessionRecorder::create(file));
+    source->setRecorder(
+        platform::desktop::SessionRecorder::create(file, {{"version", "9.9"}, {"seed", 7}}));
     const auto recorded = trace(world, 12, [&](int f) {
         if (f == 2) source->handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
         if (f == 4) source->handle(mouse(SDL_MOUSEMOTION, 40, 25));
@@ -179,8 +181,16 @@ TEST_F(SdlInputSourceTest, RecordedSessionReplaysTheSameInput) {
     const auto script = platform::SessionScript::load(file);
     ASSERT_TRUE(script);
     EXPECT_EQ(script->errors(), 0);
-    ASSERT_FALSE(script->lines().empty());
-    EXPECT_EQ(script->lines().front().kind, platform::SessionKind::Screen);
+    ASSERT_GE(script->lines().size(), 2u);
+    // The first line says how the recording began, with the screen it was played on.
+    const platform::SessionLine& start = script->lines()[0];
+    EXPECT_EQ(start.kind, platform::SessionKind::Start);
+    EXPECT_EQ(start.version, "9.9");
+    EXPECT_EQ(start.seed, std::optional<std::uint64_t>(7));
+    const auto& settings = world.service<platform::RenderSettings>();
+    EXPECT_EQ(start.width, settings.screenWidth());
+    EXPECT_EQ(start.height, settings.screenHeight());
+    EXPECT_EQ(script->lines()[1].kind, platform::SessionKind::Screen);
     EXPECT_EQ(script->lines().back().kind, platform::SessionKind::Quit);
 
     platform::World replay;

@@ -1,3 +1,4 @@
+#include "CasePrinter.h"
 #include "desktop/GlTestContext.h"
 
 #include "platform/core/World.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/UiSystem.h"
 
 namespace {
+
+using testcases::PrintTo;
 
 using namespace desktoptest;
 using platform::Entity;

@@ -1,5 +1,7 @@
 #include "platform/desktop/XdgDirs.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +9,8 @@
 #include <string>
 
 namespace {
+
+using testcases::PrintTo;
 
 using platform::desktop::XdgDirs;
 

@@ -13,6 +13,7 @@
 #include "enemies/TimedDestroy.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -24,6 +25,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <array>
 #include <cstdint>
@@ -37,6 +40,9 @@ using platform::Log;
 using platform::LogLevel;
 using platform::Ref;
 using State = OldUIManager::GameState;
+
+// Battle states print by name in test listings; found by lookup in the enum's own namespace.
+void PrintTo(State s, std::ostream* os) { *os << platform::enumName(s); }
 
 namespace {
 
@@ -89,6 +95,10 @@ struct PartCase {
     float delay;
     bool cloned;
 };
+
+void PrintTo(const PartCase& c, std::ostream* os) {
+    *os << "delay " << c.delay << (c.cloned ? ", cloned" : "");
+}
 class ExplosionPartTest : public EffectsTest, public ::testing::WithParamInterface<PartCase> {};
 
 TEST_P(ExplosionPartTest, APartAppearsOnlyWhenItsDelayEndsBeforeTheExplosionIsGone) {
@@ -232,6 +242,10 @@ struct GroundCase {
     int level;
     int material; // index into the four colours; -1 keeps the configured one
 };
+
+void PrintTo(const GroundCase& c, std::ostream* os) {
+    *os << "level " << c.level << " -> material " << c.material;
+}
 class GroundTest : public EffectsTest {
 protected:
     static glm::vec4 look(int i) { return {0.1f * static_cast<float>(i + 1), 0.5f, 0.2f, 1.0f}; }
@@ -361,6 +375,10 @@ struct GateCase {
     bool fireRenderOn;
     bool animates;
 };
+
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << "state " << int(c.state) << (c.fireRenderOn ? ", fire render on" : "");
+}
 class MuzzleFlashGateTest : public MuzzleFlashTest,
                             public ::testing::WithParamInterface<GateCase> {};
 

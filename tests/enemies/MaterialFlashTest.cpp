@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using platform::Entity;
 
 namespace {
@@ -94,20 +96,29 @@ TEST_F(MaterialFlashTest, AFlashCutShortByDeactivationComesBackAtRest) {
     EXPECT_TRUE(all(kBright)) << "a new flash can start";
 }
 
+struct ColourCase {
+    int index;
+    glm::vec4 colour;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << "colour " << c.index << " (" << c.colour.x << ", " << c.colour.y << ", " << c.colour.z
+        << ", " << c.colour.w << ")";
+}
+
 class ChangeColorTest : public MaterialFlashTest,
-                        public ::testing::WithParamInterface<std::pair<int, glm::vec4>> {};
+                        public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(ChangeColorTest, TintsEveryRendererWithTheTableColour) {
-    flash->ChangeColor(GetParam().first);
-    for (auto& r : flash->skinRender) EXPECT_EQ(r->material().color("_Color"), GetParam().second);
-    for (auto& r : flash->myRender) EXPECT_EQ(r->material().color("_Color"), GetParam().second);
+    const glm::vec4 want = GetParam().colour;
+    flash->ChangeColor(GetParam().index);
+    for (auto& r : flash->skinRender) EXPECT_EQ(r->material().color("_Color"), want);
+    for (auto& r : flash->myRender) EXPECT_EQ(r->material().color("_Color"), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChangeColorTest,
-                         ::testing::Values(std::pair{0, glm::vec4{1, 1, 1, 1}},
-                                           std::pair{1, glm::vec4{1, 0, 0, 1}},
-                                           std::pair{2, glm::vec4{0, 0, 1, 1}},
-                                           std::pair{3, glm::vec4{0, 1, 0, 1}},
-                                           std::pair{4, glm::vec4{1, 0, 1, 1}}));
+                         ::testing::Values(ColourCase{0, {1, 1, 1, 1}}, ColourCase{1, {1, 0, 0, 1}},
+                                           ColourCase{2, {0, 0, 1, 1}}, ColourCase{3, {0, 1, 0, 1}},
+                                           ColourCase{4, {1, 0, 1, 1}}));
 
 } // namespace

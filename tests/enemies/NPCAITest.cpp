@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using platform::Entity;
 
 namespace {
@@ -15,6 +17,8 @@ struct ModeCase {
     std::string before;
     std::string after;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.before << " -> " << c.after; }
 
 class SensorModeTest : public ::testing::TestWithParam<ModeCase> {};
 

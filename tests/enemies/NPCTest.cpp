@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 using platform::Entity;
@@ -31,6 +33,8 @@ struct HitCase {
     MessageArg amount;
     float lifeAfter;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) { *os << "life after " << c.lifeAfter; }
 
 class NPCHitTest : public NPCTest, public ::testing::WithParamInterface<HitCase> {};
 

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +152,11 @@ struct ReachCase {
     float range;
 };
 
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << "base " << c.base << ", props " << c.props << ", magnet " << c.magnet << " -> "
+        << c.range;
+}
+
 class PropsReachTest : public PropsTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(PropsReachTest, TheMagnetReachesSixtyFiveWhateverTheAttributes) {
@@ -197,6 +204,8 @@ struct PowerUpCase {
     const char* type;
     float* timer;
 };
+
+void PrintTo(const PowerUpCase& c, std::ostream* os) { *os << c.type; }
 
 class PropsPowerUpTest : public PropsTest, public ::testing::WithParamInterface<PowerUpCase> {};
 
@@ -259,6 +268,10 @@ struct ShotCase {
     bool goesOff;
 };
 
+void PrintTo(const ShotCase& c, std::ostream* os) {
+    *os << c.hits.size() << " hits" << (c.goesOff ? ", goes off" : "");
+}
+
 class PropsEnemyBombShotTest : public PropsTest, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(PropsEnemyBombShotTest, ABombShotToZeroGoesOffWithoutHurtingTheTank) {
@@ -295,6 +308,10 @@ struct DriveInCase {
     float hpAfter;
 };
 
+void PrintTo(const DriveInCase& c, std::ostream* os) {
+    *os << (c.invincible ? "invincible" : "vulnerable") << " -> hp " << c.hpAfter;
+}
+
 class PropsEnemyBombDriveInTest : public PropsTest,
                                   public ::testing::WithParamInterface<DriveInCase> {};
 
@@ -321,6 +338,10 @@ struct EntrantCase {
     const char* tag;
     bool goesOff;
 };
+
+void PrintTo(const EntrantCase& c, std::ostream* os) {
+    *os << c.tag << (c.goesOff ? ", goes off" : "");
+}
 
 class PropsPlayerBombTest : public PropsTest, public ::testing::WithParamInterface<EntrantCase> {};
 
@@ -356,6 +377,8 @@ struct ShippedCase {
     int pool;
     std::vector<std::string_view> types;
 };
+
+void PrintTo(const ShippedCase& c, std::ostream* os) { *os << "pool " << c.pool; }
 
 class ShippedPickups : public GameStaticsTest {
 protected:

@@ -1,4 +1,5 @@
 #include "player/Bullet.h"
+#include "CasePrinter.h"
 #include "player/ProjectileFixture.h"
 #include "player/SkillBullet.h"
 
@@ -12,6 +13,8 @@
 using platform::Entity;
 
 namespace {
+
+using testcases::PrintTo;
 
 class BulletTest : public ProjectileTest {
 protected:
@@ -81,6 +84,10 @@ struct BoundsCase {
     bool expires;
 };
 
+void PrintTo(const BoundsCase& c, std::ostream* os) {
+    *os << "at " << c.at.x << "," << c.at.y << "," << c.at.z << (c.expires ? ", expires" : "");
+}
+
 class BoundsTest : public BulletTest, public ::testing::WithParamInterface<BoundsCase> {};
 
 TEST_P(BoundsTest, AShotOutsideTheFieldExpiresInTheSameFrame) {
@@ -138,6 +145,8 @@ struct CellCase {
     int index;
     glm::vec2 offset;
 };
+
+void PrintTo(const CellCase& c, std::ostream* os) { *os << "cell " << c.index; }
 
 class AtlasTest : public BulletTest, public ::testing::WithParamInterface<CellCase> {};
 

@@ -18,6 +18,10 @@ struct LinkCase {
     float expected;
 };
 
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << "link " << c.hitNum << (c.firePower ? ", fire power" : "") << " -> " << c.expected;
+}
+
 class LinkDamageTest : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkDamageTest, EachLinkDealsTwentyPercentOfTheFirstLess) {

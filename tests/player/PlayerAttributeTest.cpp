@@ -2,6 +2,7 @@
 #include "battle/GameStaticsFixture.h"
 #include "battle/OldUIManager.h"
 #include "platform/core/World.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "ui/UIManager.h"
 #include "ui/panels/UpgradePanel.h"
@@ -80,6 +81,16 @@ TEST_F(PlayerAttributeTest, RefreshReadsStoredLevelsAndIsIdempotent) {
         EXPECT_FLOAT_EQ(attribute.armor, 4 * kRatios[3]);
         EXPECT_EQ(attribute.turretSpeedLevel, 0);
     }
+}
+
+TEST_F(PlayerAttributeTest, StoredLevelsOutsideZeroToFifteenAreClamped) {
+    // A stored 1000 once gave a fire interval of -19.6 s.
+    storeLevels({-3, 1, 1, 1, 1, 1000});
+    attribute.RefreshAttributes(*panel);
+    EXPECT_EQ(attribute.attackSpeedLevel, 15);
+    EXPECT_FLOAT_EQ(attribute.attackSpeed, -15 * kRatios[5]);
+    EXPECT_EQ(attribute.propsAdsorptionLevel, 0);
+    EXPECT_TRUE(platform::Log::contains("outside 0..15"));
 }
 
 TEST_F(PlayerAttributeTest, AtMaximumTheStoreIsNoLongerRead) {

@@ -6,12 +6,16 @@
 #include "progress/UserData.h"
 #include "ui/UIManager.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 using platform::Entity;
 using GameState = OldUIManager::GameState;
 
 namespace {
+
+using testcases::PrintTo;
 
 // A battle with the player manager of tests/fixtures/enemies: templates "Tank" and "TankB",
 // the tank's explosion "TankBoom", and pool 12 for the wreck's blast.
@@ -80,6 +84,12 @@ struct TankCase {
     std::array<int, 6> levels; // reach, speed, turret, armour, damage, fire rate
     int tank;
 };
+
+void PrintTo(const TankCase& c, std::ostream* os) {
+    *os << "levels";
+    for (int l : c.levels) *os << " " << l;
+    *os << " -> tank " << c.tank;
+}
 
 class TankChoiceTest : public PlayerManagerTest, public ::testing::WithParamInterface<TankCase> {};
 

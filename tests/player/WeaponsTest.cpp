@@ -92,6 +92,10 @@ struct MissileCase {
     std::size_t missiles; // within the first 1.5 s
 };
 
+void PrintTo(const MissileCase& c, std::ostream* os) {
+    *os << "level " << c.level << " -> " << c.missiles << " missiles";
+}
+
 class MissileTest : public WeaponsTest, public ::testing::WithParamInterface<MissileCase> {};
 
 TEST_P(MissileTest, MissilesComeFromWeaponsLevelTwelve) {
@@ -113,6 +117,10 @@ struct TurnCase {
     bool snaps;
 };
 
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << "turretSpeed " << c.turretSpeed << (c.snaps ? ", snaps" : "");
+}
+
 class TurnTest : public WeaponsTest, public ::testing::WithParamInterface<TurnCase> {};
 
 TEST_P(TurnTest, ATurnFactorOfOneOrMoreSnapsOntoTheTarget) {
@@ -129,6 +137,26 @@ TEST_P(TurnTest, ATurnFactorOfOneOrMoreSnapsOntoTheTarget) {
     else
         EXPECT_LT(yaw, 89.0f);
     EXPECT_TRUE(platform::Log::contains("玩家转速: "));
+}
+
+// A log line per frame would bury everything else: the turn speed is logged when it changes.
+TEST_F(WeaponsTest, TheTurnSpeedIsLoggedOnceWhileItStaysTheSame) {
+    makeWeapons(0);
+    Entity& target = world.createEntity("Target");
+    target.transform().setPosition({50, 0, 20});
+    PlayerManager::playerTarget = &target;
+    platform::Log::drain();
+    auto turnLines = [] {
+        int n = 0;
+        for (const std::string& line : platform::Log::drain())
+            n += line.starts_with("玩家转速: ") ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 30; ++i) world.step(0.02f);
+    EXPECT_EQ(turnLines(), 1);
+    att().turretSpeed += 3.0f;
+    for (int i = 0; i < 30; ++i) world.step(0.02f);
+    EXPECT_EQ(turnLines(), 1);
 }
 
 // Factor = 0.02 s x (5.2 + turretSpeed).
@@ -154,6 +182,10 @@ struct ModelCase {
     int model;
     float scale;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) {
+    *os << "level " << c.level << " -> model " << c.model << ", scale " << c.scale;
+}
 
 class ModelTest : public WeaponsTest, public ::testing::WithParamInterface<ModelCase> {};
 

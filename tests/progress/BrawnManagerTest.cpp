@@ -1,9 +1,14 @@
 #include "progress/BrawnManager.h"
 #include "battle/GameStaticsFixture.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "progress/LocalClock.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <ostream>
 
 #include <filesystem>
 #include <string>
@@ -37,10 +42,25 @@ TEST_F(BrawnManagerTest, ChangesAreWrittenThroughBeforeTheOperationReturns) {
     wallet().Brawns(7);
     wallet().GetBrawnsTime("2024-05-01 10:00:00 +0000");
     {
-        const auto other = PrefsStore::open(dir.string());
-        EXPECT_EQ(other->getInt("TestCoins"), 10);
-        EXPECT_EQ(other->getInt("TestBrawns"), 7);
-        EXPECT_EQ(other->getString("TestBrawnsTime"), "2024-05-01 10:00:00 +0000");
+        // Read behind the store's back: a second store would find the directory locked.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2((dir / "prefs.db").c_str(), &other, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+        auto value = [&](const char* key) {
+            std::string out;
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            sqlite3_finalize(stmt);
+            return out;
+        };
+        EXPECT_EQ(value("TestCoins"), "10");
+        EXPECT_EQ(value("TestBrawns"), "7");
+        EXPECT_EQ(value("TestBrawnsTime"), "2024-05-01 10:00:00 +0000");
+        sqlite3_close(other);
     }
     PrefsStore::setInstance(nullptr);
     std::filesystem::remove_all(dir);
@@ -53,9 +73,36 @@ TEST_F(BrawnManagerTest, CoinsMayGoNegativeWhenSpentUnchecked) {
     EXPECT_EQ(store().getInt("TestCoins"), -20);
 }
 
+TEST_F(BrawnManagerTest, WalletSumsStopAtTheLimitsOfInt) {
+    wallet().Coins(2147483640);
+    wallet().AddCoins(100);
+    EXPECT_EQ(wallet().Coins(), INT_MAX);
+    EXPECT_EQ(store().getInt("TestCoins"), INT_MAX) << "the stored value saturates too";
+    wallet().Coins(-2147483600);
+    wallet().DelCoins(100);
+    EXPECT_EQ(wallet().Coins(), INT_MIN);
+    wallet().Brawns(INT_MAX - 1);
+    wallet().AddBrawns(5);
+    EXPECT_EQ(wallet().Brawns(), INT_MAX);
+}
+
+TEST_F(BrawnManagerTest, StoredStaminaAndVolumesAreHeldToTheirRange) {
+    store().setInt("TestBrawns", -40);
+    store().setFloat("GameMusicValue", 3.0f);
+    store().setFloat("GameSoundValue", -1.0f);
+    EXPECT_EQ(wallet().Brawns(), 0);
+    EXPECT_EQ(wallet().MusicValue(), 1.0f);
+    EXPECT_EQ(wallet().SoundValue(), 0.0f);
+    EXPECT_TRUE(platform::Log::contains("'TestBrawns' is -40, outside"));
+}
+
 struct RefillCase {
     int before, earned, after;
 };
+
+void PrintTo(const RefillCase& c, std::ostream* os) {
+    *os << c.before << " + " << c.earned << " -> " << c.after;
+}
 class RefillTest : public BrawnManagerTest, public ::testing::WithParamInterface<RefillCase> {};
 
 TEST_P(RefillTest, TimedRefillIsAllOrNothingUpToTheMaximum) {

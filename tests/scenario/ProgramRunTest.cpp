@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,20 +49,122 @@ TEST(ProgramRunTest, ASessionPrintsASnapshotPerLineWithTheFixedKeys) {
     EXPECT_EQ(snaps[1]["host_calls"][0][0], "onReqOperate");
 }
 
+std::vector<nlohmann::json> snapshots(const ProgramRun& run) {
+    std::vector<nlohmann::json> snaps;
+    for (const std::string& line : run.lines) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.contains("snapshot")) snaps.push_back(j);
+    }
+    return snaps;
+}
+
+// Without --level the session starts in the first battle; --autoplay drives it; the session's
+// host hears the game's first command; the pickups on the field are listed.
+TEST(ProgramRunTest, AnAutoplayedSessionDrivesAndListsTheHostsFirstCallsAndThePickups) {
+    const ProgramRun run =
+        runGame("--autoplay --seed 3 --session " + std::string(TANK_TEST_FIXTURES) +
+                "/sessions/autoplay_pickups.jsonl");
+    ASSERT_EQ(run.status, 0);
+    const std::vector<nlohmann::json> snaps = snapshots(run);
+    ASSERT_EQ(snaps.size(), 2u);
+    EXPECT_EQ(snaps[0]["scene"], "GameScene");
+    ASSERT_FALSE(snaps[0]["host_calls"].empty());
+    EXPECT_EQ(snaps[0]["host_calls"][0][0], "onReady");
+    const auto& start = snaps[0]["player"]["position"];
+    const auto& later = snaps[1]["player"]["position"];
+    const double moved = std::hypot(later[0].get<double>() - start[0].get<double>(),
+                                    later[2].get<double>() - start[2].get<double>());
+    EXPECT_GT(moved, 5.0) << "the autopilot drove the tank";
+    const auto& pickups = snaps[1]["pickups"];
+    ASSERT_FALSE(pickups.empty()) << "30 s of an autoplayed battle leave coins on the field";
+    for (const auto& p : pickups) {
+        EXPECT_TRUE(p["type"].is_string()) << p;
+        EXPECT_EQ(p["position"].size(), 3u) << p;
+        EXPECT_TRUE(p["state"].is_string()) << p;
+    }
+}
+
 TEST(ProgramRunTest, AMissingSessionFileIsAnError) {
     const ProgramRun run = runGame("--session /nonexistent/session.jsonl");
     EXPECT_NE(run.status, 0);
 }
 
-TEST(ProgramRunTest, UpgradesWithoutADataDirectoryLeaveTheSavedGameAlone) {
-    TempDir home;
-    ASSERT_FALSE(home.path.empty());
-    const ProgramRun run = runCommand("XDG_DATA_HOME=" + home.path + " " + TANK_GAME_BINARY +
-                                      " --headless --resources " + TANK_RESOURCE_DIR +
-                                      " --level 1 --frames 10 --upgrades max");
+// Headless runs without --data-dir play on a store in memory: the saved game is never touched.
+TEST(ProgramRunTest, HeadlessRunsWithoutADataDirectoryLeaveTheSavedGameAlone) {
+    for (const char* args :
+         {"--level 1 --frames 10 --upgrades max", "--level 1 --frames 600 --autoplay",
+          "--session " TANK_TEST_FIXTURES "/sessions/battle_start.jsonl"}) {
+        TempDir home;
+        ASSERT_FALSE(home.path.empty());
+        const ProgramRun run = runCommand("XDG_DATA_HOME=" + home.path + " " + TANK_GAME_BINARY +
+                                          " --headless " + args);
+        ASSERT_EQ(run.status, 0) << args;
+        EXPECT_TRUE(std::filesystem::is_empty(home.path))
+            << args << ": nothing was written to the data home";
+    }
+}
+
+TEST(ProgramRunTest, UpgradesApplyOnTheStoreInMemory) {
+    const ProgramRun run = runCommand(std::string(TANK_GAME_BINARY) +
+                                      " --headless --level 1 --frames 10 --upgrades max");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(lastJson(run)["attribute_levels"], nlohmann::json({15, 15, 15, 15, 15, 15}));
-    EXPECT_TRUE(std::filesystem::is_empty(home.path)) << "nothing was written to the data home";
+}
+
+// With no start scene in the build list, a run that names none plays the level 1 battle.
+TEST(ProgramRunTest, NoStartNamedPlaysTheFirstBattle) {
+    const ProgramRun run = runCommand(std::string(TANK_GAME_BINARY) + " --headless --frames 30");
+    ASSERT_EQ(run.status, 0);
+    const nlohmann::json result = lastJson(run);
+    EXPECT_EQ(result["mode"], "battle");
+    EXPECT_EQ(result["scene"], "GameScene");
+    EXPECT_EQ(result["level"], 1);
+}
+
+// Info by default; --log-level lowers or raises it.
+TEST(ProgramRunTest, TheLogLevelChoosesTheLinesPrinted) {
+    struct Case {
+        const char* level;
+        bool debugLines;
+        bool infoLines;
+    };
+    for (const Case c : {Case{"", false, true}, Case{"--log-level debug", true, true},
+                         Case{"--log-level warn", false, false}}) {
+        const ProgramRun run =
+            runCommand("(" + std::string(TANK_GAME_BINARY) + " " + c.level +
+                       " --headless --level 1 --autoplay --seed 3 --frames 900 2>&1)");
+        ASSERT_EQ(run.status, 0) << c.level;
+        bool debug = false, info = false;
+        for (const std::string& line : run.lines) {
+            debug = debug || line.starts_with("[debug]");
+            info = info || line.starts_with("[info]");
+        }
+        EXPECT_EQ(debug, c.debugLines) << c.level;
+        EXPECT_EQ(info, c.infoLines) << c.level;
+    }
+}
+
+// An installation into a prefix runs from any working directory, finding its resources
+// under <prefix>/share/tankgame.
+TEST(ProgramRunTest, AnInstalledGamePlaysABattleFromAnotherDirectory) {
+    TempDir prefix;
+    ASSERT_FALSE(prefix.path.empty());
+    const ProgramRun install = runCommand("cmake --install " + std::string(TANK_BUILD_DIR) +
+                                          " --prefix " + prefix.path + " >/dev/null");
+    ASSERT_EQ(install.status, 0);
+    for (const char* file :
+         {"bin/tankgame", "share/tankgame/Scenes/BuildList.json",
+          "share/applications/tankgame.desktop", "share/icons/hicolor/256x256/apps/tankgame.png",
+          "share/man/man6/tankgame.6"})
+        EXPECT_TRUE(std::filesystem::exists(prefix.path + "/" + file)) << file;
+    const ProgramRun run =
+        runCommand("cd / && " + prefix.path +
+                   "/bin/tankgame --headless --level 1 --autoplay --seed 2 --max-seconds 30");
+    ASSERT_EQ(run.status, 0);
+    const nlohmann::json result = lastJson(run);
+    ASSERT_TRUE(result.is_object());
+    EXPECT_EQ(result["scene"], "GameScene");
+    EXPECT_GT(result["frames"].get<long>(), 0);
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstring>
 
-// libstb.so holds the decoder; only the declarations are wanted here.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -42,8 +42,8 @@ std::uint32_t oggCrc(const std::uint8_t* p, std::size_t n) {
     return crc;
 }
 
-// The length of the leading run of whole Ogg pages whose checksums hold. stb_vorbis trusts
-// its input, so damaged pages are kept from it; a file cut short keeps its whole pages.
+// The length of the leading run of whole Ogg pages whose checksums hold. Damaged pages are
+// kept from every decoder (the mixer's too); a file cut short keeps its whole pages.
 std::size_t verifiedOggLength(const std::vector<std::uint8_t>& bytes, std::string_view source) {
     const std::size_t n = bytes.size();
     const std::uint8_t* b = bytes.data();
@@ -67,24 +67,50 @@ std::size_t verifiedOggLength(const std::vector<std::uint8_t>& bytes, std::strin
     return pos;
 }
 
-// An open Vorbis stream, closed when it goes out of scope.
+// An open Vorbis stream over bytes in memory, cleared when it goes out of scope.
 class VorbisStream {
 public:
-    explicit VorbisStream(const std::vector<std::uint8_t>& bytes)
-        : handle_(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error_,
-                                         nullptr)) {}
+    explicit VorbisStream(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {
+        const ov_callbacks callbacks{&VorbisStream::read, &VorbisStream::seek, nullptr,
+                                     &VorbisStream::tell};
+        error_ = ov_open_callbacks(this, &file_, nullptr, 0, callbacks);
+        open_ = error_ == 0;
+    }
     ~VorbisStream() {
-        if (handle_) stb_vorbis_close(handle_);
+        if (open_) ov_clear(&file_);
     }
     VorbisStream(const VorbisStream&) = delete;
     VorbisStream& operator=(const VorbisStream&) = delete;
 
-    stb_vorbis* get() const { return handle_; }
+    OggVorbis_File* get() { return open_ ? &file_ : nullptr; }
     int error() const { return error_; }
 
 private:
+    static std::size_t read(void* out, std::size_t size, std::size_t count, void* self) {
+        auto& s = *static_cast<VorbisStream*>(self);
+        if (size == 0) return 0;
+        const std::size_t n = std::min(count, (s.bytes_.size() - s.pos_) / size);
+        std::memcpy(out, s.bytes_.data() + s.pos_, n * size);
+        s.pos_ += n * size;
+        return n;
+    }
+    static int seek(void* self, ogg_int64_t offset, int whence) {
+        auto& s = *static_cast<VorbisStream*>(self);
+        const auto size = static_cast<ogg_int64_t>(s.bytes_.size());
+        const ogg_int64_t base = whence == SEEK_SET   ? 0
+                                 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.pos_)
+                                                      : size;
+        if (offset < -base || offset > size - base) return -1;
+        s.pos_ = static_cast<std::size_t>(base + offset);
+        return 0;
+    }
+    static long tell(void* self) { return static_cast<long>(static_cast<VorbisStream*>(self)->pos_); }
+
+    const std::vector<std::uint8_t>& bytes_;
+    std::size_t pos_ = 0;
+    OggVorbis_File file_{};
     int error_ = 0;
-    stb_vorbis* handle_ = nullptr;
+    bool open_ = false;
 };
 
 } // namespace
@@ -172,20 +198,24 @@ AudioClip::fromOgg(std::string path, std::vector<std::uint8_t> bytes, std::strin
         return empty(std::move(path));
     }
     bytes.resize(whole);
-    stb_vorbis_info info{};
-    unsigned int frames = 0;
+    long rate = 0;
+    int channels = 0;
+    ogg_int64_t frames = 0;
     {
-        const VorbisStream stream(bytes);
+        VorbisStream stream(bytes);
         if (!stream.get()) {
-            Log::error("audio clip '{}': not a readable Ogg Vorbis stream (stb_vorbis error {}); "
+            Log::error("audio clip '{}': not a readable Ogg Vorbis stream (vorbisfile error {}); "
                        "it plays nothing",
                        source, stream.error());
             return empty(std::move(path));
         }
-        info = stb_vorbis_get_info(stream.get());
-        frames = stb_vorbis_stream_length_in_samples(stream.get());
+        if (const vorbis_info* info = ov_info(stream.get(), -1)) {
+            rate = info->rate;
+            channels = info->channels;
+        }
+        frames = ov_pcm_total(stream.get(), -1);
     }
-    if (info.sample_rate == 0 || info.channels <= 0 || frames == 0) {
+    if (rate <= 0 || rate > 384000 || channels <= 0 || channels > 8 || frames <= 0) {
         Log::error("audio clip '{}': Ogg stream without samples, sample rate or channels; it "
                    "plays nothing",
                    source);
@@ -194,11 +224,11 @@ AudioClip::fromOgg(std::string path, std::vector<std::uint8_t> bytes, std::strin
     auto clip = std::make_shared<AudioClip>();
     clip->path_ = std::move(path);
     clip->format_ = Format::Ogg;
-    clip->frequency_ = static_cast<int>(info.sample_rate);
-    clip->channels_ = info.channels;
+    clip->frequency_ = static_cast<int>(rate);
+    clip->channels_ = channels;
     clip->bitsPerSample_ = 16;
-    clip->frames_ = frames;
-    clip->length_ = static_cast<float>(double(frames) / double(info.sample_rate));
+    clip->frames_ = static_cast<std::uint64_t>(frames);
+    clip->length_ = static_cast<float>(double(frames) / double(rate));
     clip->bytes_ = std::move(bytes);
     return clip;
 }
@@ -217,15 +247,25 @@ std::vector<std::int16_t> AudioClip::decodePcm16() const {
         }
         return out;
     }
-    const VorbisStream stream(bytes_);
+    VorbisStream stream(bytes_);
     if (!stream.get()) return out;
     // Grows with what actually decodes, not with the length the header claims.
-    std::vector<short> chunk(4096 * std::size_t(channels_));
-    for (;;) {
-        const int n = stb_vorbis_get_samples_short_interleaved(
-            stream.get(), channels_, chunk.data(), static_cast<int>(chunk.size()));
+    std::vector<char> chunk(8192);
+    for (int holes = 0; holes < 64;) {
+        int link = 0;
+        const long n = ov_read(stream.get(), chunk.data(), static_cast<int>(chunk.size()), 0, 2,
+                               1, &link);
+        if (n == OV_HOLE) {
+            ++holes;
+            continue;
+        }
         if (n <= 0) break;
-        out.insert(out.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(n) * channels_);
+        // A chained stream may change its layout; the clip keeps the first link's.
+        const vorbis_info* info = ov_info(stream.get(), link);
+        if (!info || info->channels != channels_) break;
+        const std::size_t at = out.size();
+        out.resize(at + std::size_t(n) / 2);
+        std::memcpy(out.data() + at, chunk.data(), std::size_t(n) / 2 * 2);
     }
     return out;
 }

@@ -21,7 +21,7 @@ public:
     // a data chunk cut short keeps the whole frames that are there.
     static std::shared_ptr<const AudioClip>
     fromWav(std::string path, std::vector<std::uint8_t> bytes, std::string_view source);
-    // Ogg Vorbis, read through stb_vorbis.
+    // Ogg Vorbis, read through libvorbisfile.
     static std::shared_ptr<const AudioClip>
     fromOgg(std::string path, std::vector<std::uint8_t> bytes, std::string_view source);
 

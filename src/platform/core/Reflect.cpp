@@ -86,13 +86,18 @@ namespace detail {
 glm::quat quatFromJson(const nlohmann::json& j, bool& ok) {
     ok = false;
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return {};
-    for (const auto& v : j)
-        if (!v.is_number()) return {};
+    float v[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (!readNumber(j[i], v[i])) return {};
+    if (j.size() == 3) {
+        ok = true;
+        return eulerToQuat({v[0], v[1], v[2]});
+    }
+    const glm::quat q(v[3], v[0], v[1], v[2]);
+    // A zero quaternion has no direction to normalise to.
+    if (!(glm::length(q) > 1e-6f) || !std::isfinite(glm::length(q))) return {};
     ok = true;
-    if (j.size() == 3)
-        return eulerToQuat({j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
-    return glm::normalize(
-        glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+    return glm::normalize(q);
 }
 } // namespace detail
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Ref.h"
 
 #include <glm/glm.hpp>
@@ -9,6 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,19 +87,23 @@ Object* resolveReference(ReadContext& ctx, std::string_view field, const nlohman
 nlohmann::json describeReference(const Object* target, const Entity* owner);
 
 namespace detail {
+// A finite number that T holds (a double outside a float's range does not convert).
 template <class T>
 bool readNumber(const nlohmann::json& j, T& out) {
     if (!j.is_number()) return false;
-    out = j.get<T>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+        return false;
+    out = static_cast<T>(d);
     return true;
 }
 template <int N>
 bool readVec(const nlohmann::json& j, glm::vec<N, float>& out) {
     if (!j.is_array() || j.size() != N) return false;
-    for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    glm::vec<N, float> v;
+    for (int i = 0; i < N; ++i)
+        if (!readNumber(j[i], v[i])) return false;
+    out = v;
     return true;
 }
 glm::quat quatFromJson(const nlohmann::json& j, bool& ok);
@@ -121,15 +129,17 @@ public:
             if (j.is_boolean())
                 field = j.get<bool>();
             else if (j.is_number_integer())
-                field = j.get<int>() != 0;
+                field = j.get<double>() != 0.0;
             else
                 reportFieldError(ctx_, name, "expected true or false");
         } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer())
-                field = j.get<T>();
-            else if (j.is_number_float() &&
-                     j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>())))
-                field = static_cast<T>(j.get<double>());
+            if (!j.is_number())
+                reportFieldError(ctx_, name, "expected a whole number");
+            else if (const std::optional<T> v = JsonText::whole<T>(j))
+                field = *v;
+            else if (j.is_number_integer() || (std::isfinite(j.get<double>()) &&
+                                               j.get<double>() == std::floor(j.get<double>())))
+                reportFieldError(ctx_, name, "is out of range");
             else
                 reportFieldError(ctx_, name, "expected a whole number");
         } else if constexpr (std::is_floating_point_v<T>) {
@@ -154,9 +164,9 @@ public:
         } else if constexpr (NamedEnum<T>) {
             const auto names = enumNames(T{});
             if (j.is_number_integer()) {
-                const int v = j.get<int>();
-                if (v >= 0 && v < static_cast<int>(names.size()))
-                    field = static_cast<T>(v);
+                const std::optional<int> v = JsonText::whole<int>(j);
+                if (v && *v >= 0 && *v < static_cast<int>(names.size()))
+                    field = static_cast<T>(*v);
                 else
                     reportFieldError(ctx_, name, "enumeration value out of range");
             } else if (j.is_string()) {
@@ -172,8 +182,8 @@ public:
                 reportFieldError(ctx_, name, "expected an enumeration name");
             }
         } else if constexpr (std::is_enum_v<T>) {
-            if (j.is_number_integer())
-                field = static_cast<T>(j.get<int>());
+            if (const auto v = JsonText::whole<std::underlying_type_t<T>>(j))
+                field = static_cast<T>(*v);
             else
                 reportFieldError(ctx_, name, "expected a whole number");
         } else if constexpr (IsRef<T>) {

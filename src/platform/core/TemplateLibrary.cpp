@@ -1,4 +1,5 @@
 #include "platform/core/TemplateLibrary.h"
+#include "platform/core/JsonText.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
@@ -50,10 +51,12 @@ void readHeader(const nlohmann::json& j, Entity& e, std::string_view file) {
     str("name", [&](std::string v) { e.setName(std::move(v)); });
     str("tag", [&](std::string v) { e.setTag(std::move(v)); });
     if (auto it = j.find("layer"); it != j.end()) {
-        if (it->is_number_integer())
-            e.setLayer(it->get<int>());
+        const std::optional<int> layer = JsonText::whole<int>(*it);
+        if (layer && *layer >= 0 && *layer <= 31)
+            e.setLayer(*layer);
         else
-            Log::error("{}: entity '{}', field 'layer': expected a whole number", file, e.path());
+            Log::error("{}: entity '{}', field 'layer': expected a whole number in 0..31", file,
+                       e.path());
     }
     if (auto it = j.find("active"); it != j.end()) {
         if (it->is_boolean())
@@ -69,9 +72,10 @@ void readHeader(const nlohmann::json& j, Entity& e, std::string_view file) {
 bool TemplateLibrary::parseFile(std::string_view path, nlohmann::json& out) {
     const auto text = world_.resources().readText(path, {".json"});
     if (!text) return false;
-    out = nlohmann::json::parse(*text, nullptr, false, true);
+    std::string why = "not valid JSON";
+    out = JsonText::parse(*text, true, &why);
     if (out.is_discarded()) {
-        Log::error("{}: not valid JSON", path);
+        Log::error("{}: {}", path, why);
         return false;
     }
     return true;

@@ -21,7 +21,6 @@
 #include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,36 +62,105 @@ struct FrameClock {
 
 } // namespace
 
-std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
-    const bool screenshotMode = !o.screenshot.empty();
+struct DesktopLoop::State {
+    bool screenshotMode = false;
+    std::filesystem::path configDir;
+    std::filesystem::path stateDir;
+    std::filesystem::path settingsFile;
+    DesktopSettings settings;
+    std::optional<SessionScript> script;
+    std::vector<SDL_Scancode> fullscreenKeys;
+    std::vector<SDL_Scancode> muteKeys;
+    int maxFps = 0;
+
+    // Torn down in reverse: the shell, the world, the GL objects, then the window.
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<World> world;
+    std::unique_ptr<DesktopShell> shell;
+    MixerAudioBackend* audio = nullptr;    // owned by the world's audio system
+    SdlInputSource* input = nullptr;       // owned by the world's input
+    ScriptedInputSource* replay = nullptr; // owned by the input
+    std::vector<SDL_Scancode> swallowed;   // keys whose press the shell took, until released
+
+    bool focused = true;
+    bool sessionDone = false;
+    glm::ivec2 drawable{0};
+    double frequency = 1.0;
+    std::uint64_t last = 0;
+    float step = 0.0f;
+    FrameClock clock;
+    long loopFrames = 0; // the first performs the start hook's scene load
+    int exitCode = 0;
+
+    void applyMute() {
+        if (audio) audio->setMuted(settings.mute || !focused);
+    }
+};
+
+DesktopLoop::DesktopLoop(const Options& options, const Hooks& hooks)
+    : o_(options), hooks_(hooks), s_(std::make_unique<State>()) {}
+
+DesktopLoop::~DesktopLoop() = default;
+
+std::optional<int> DesktopLoop::run(const Options& options, const Hooks& hooks) {
+    DesktopLoop loop(options, hooks);
+    if (std::optional<int> result; !loop.openWindow(result)) return result;
+    loop.setUpWorld();
+    State& s = *loop.s_;
+    s.frequency = double(SDL_GetPerformanceFrequency());
+    s.last = SDL_GetPerformanceCounter();
+    for (bool running = true; running;) {
+        const std::uint64_t frameStart = SDL_GetPerformanceCounter();
+        running = loop.handleEvents();
+        running = loop.stepWorld() && running;
+        loop.draw();
+        running = loop.takeScreenshot() && running;
+        s.window->swap();
+        // Measuring: wait for the drawing itself, which a driver may still be doing.
+        if (options.frames > 0) glFinish();
+        const std::uint64_t workEnd = SDL_GetPerformanceCounter();
+        loop.pace(frameStart);
+        running = loop.measure(frameStart, workEnd) && running;
+    }
+    loop.reportTiming();
+    loop.tearDown();
+    return s.exitCode;
+}
+
+bool DesktopLoop::openWindow(std::optional<int>& result) {
+    State& s = *s_;
+    s.screenshotMode = !o_.screenshot.empty();
     // A screenshot needs no screen: without a display, draw off screen (EGL, no X server).
-    if (screenshotMode && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+    if (s.screenshotMode && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 
-    const std::filesystem::path configDir = XdgDirs::config(o.app);
-    const std::filesystem::path stateDir = XdgDirs::state(o.app);
-    const std::filesystem::path settingsFile = configDir / "settings.json";
-    DesktopSettings settings = DesktopSettings::load(settingsFile);
+    s.configDir = XdgDirs::config(o_.app);
+    s.stateDir = XdgDirs::state(o_.app);
+    s.settingsFile = s.configDir / "settings.json";
+    s.settings = DesktopSettings::load(s.settingsFile);
 
     DesktopWindow::Config wc;
-    wc.title = o.title;
-    wc.width = settings.windowWidth;
-    wc.height = settings.windowHeight;
-    if (const auto size = parseSize(o.size)) {
+    wc.title = o_.title;
+    wc.width = s.settings.windowWidth;
+    wc.height = s.settings.windowHeight;
+    if (const auto size = parseSize(o_.size)) {
         wc.width = size->x;
         wc.height = size->y;
-    } else if (!o.size.empty()) {
-        Log::error("--size '{}' is not WxH; the saved size is used", o.size);
+    } else if (!o_.size.empty()) {
+        Log::error("--size '{}' is not WxH; the saved size is used", o_.size);
     }
-    wc.fullscreen = (settings.fullscreen || o.fullscreen) && !screenshotMode;
-    wc.vsync = settings.vsync && !o.noVsync && !screenshotMode;
-    std::optional<SessionScript> script;
-    if (!o.session.empty()) {
-        script = SessionScript::load(o.session);
-        if (!script) return 1;
+    wc.fullscreen = (s.settings.fullscreen || o_.fullscreen) && !s.screenshotMode;
+    wc.vsync = s.settings.vsync && !o_.noVsync && !s.screenshotMode;
+    if (!o_.session.empty()) {
+        s.script = SessionScript::load(o_.session);
+        if (!s.script) {
+            result = 1;
+            return false;
+        }
         // The window takes the recorded screen size, so touches land where they did.
-        for (const SessionLine& line : script->lines())
+        for (const SessionLine& line : s.script->lines())
             if (line.kind == SessionKind::Screen && line.t <= 0.0) {
                 wc.width = line.width;
                 wc.height = line.height;
@@ -101,7 +169,7 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
 
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         Log::warn("SDL does not start: {}", SDL_GetError());
-        return std::nullopt;
+        return false;
     }
     // Consulted only when the locale variables say nothing.
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
@@ -114,221 +182,249 @@ std::optional<int> DesktopLoop::run(const Options& o, const Hooks& hooks) {
     }
     // With no display SDL settles for a driver that shows nothing; only a screenshot or an
     // explicit SDL_VIDEODRIVER wants that.
-    const bool explicitDriver = screenshotMode || std::getenv("SDL_VIDEODRIVER");
+    const bool explicitDriver = s.screenshotMode || std::getenv("SDL_VIDEODRIVER");
     if (!explicitDriver && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (driver == "offscreen" || driver == "dummy") {
             Log::info("no display (SDL offers only its '{}' video driver)", driver);
             SDL_Quit();
-            return std::nullopt;
+            return false;
         }
     }
-    auto window = DesktopWindow::open(wc);
-    if (!window) {
+    s.window = DesktopWindow::open(wc);
+    if (!s.window) {
         SDL_Quit();
-        if (screenshotMode) {
+        if (s.screenshotMode) {
             Log::error("screenshot: no window, so no picture (SDL_VIDEODRIVER=offscreen needs "
                        "no display)");
-            return 1;
+            result = 1;
         }
-        return std::nullopt;
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::warn("gamepads are not available: {}", SDL_GetError());
-    SdlInputSource::loadMappings(configDir / "gamecontrollerdb.txt");
+    SdlInputSource::loadMappings(s.configDir / "gamecontrollerdb.txt");
+    return true;
+}
 
-    int exitCode = 0;
-    {
-        // Torn down in reverse: the world, then the GL objects (the window outlives both).
-        Log::setFile(stateDir / (o.app + ".log"));
-        Log::info("settings: {}", settingsFile.string());
-        Log::info("log: {}", (stateDir / (o.app + ".log")).string());
-        Log::info("game store: {}", o.dataDir);
-        Log::info("window: video driver '{}', {}", SDL_GetCurrentVideoDriver(),
-                  window->glDescription());
+void DesktopLoop::setUpWorld() {
+    State& s = *s_;
+    const std::filesystem::path logFile = s.stateDir / (o_.app + ".log");
+    Log::setFile(logFile);
+    Log::info("settings: {}", s.settingsFile.string());
+    Log::info("log: {}", logFile.string());
+    Log::info("game store: {}", o_.dataDir);
+    Log::info("window: video driver '{}', {}", SDL_GetCurrentVideoDriver(),
+              s.window->glDescription());
 
-        GlRenderer renderer(FontLocator::defaultFont());
-        renderer.ui().setFocusSprite(o.focusSprite);
-        World world;
-        world.service<UiSystem>().setTextMeasurer(renderer.makeTextMeasurer());
+    s.renderer = std::make_unique<GlRenderer>(FontLocator::defaultFont());
+    s.renderer->ui().setFocusSprite(o_.focusSprite);
+    s.world = std::make_unique<World>();
+    World& world = *s.world;
+    world.service<UiSystem>().setTextMeasurer(s.renderer->makeTextMeasurer());
+    // The real screen size from the start: the game's first frames (and a recording's first
+    // line) see the window, not the headless default.
+    s.drawable = s.window->drawableSize();
+    world.service<RenderSettings>().setScreenSize(s.drawable.x, s.drawable.y);
+    setUpAudio();
 
-        MixerAudioBackend* audio = nullptr; // owned by the world's audio system
-        if (auto backend = MixerAudioBackend::open()) {
-            audio = backend.get();
-            world.service<AudioSystem>().setBackend(std::move(backend));
-        }
-        bool focused = true;
-        auto applyMute = [&] {
-            if (audio) audio->setMuted(settings.mute || !focused);
-        };
-        applyMute();
+    s.shell = hooks_.shell ? hooks_.shell(world) : nullptr;
+    if (!s.shell) s.shell = std::make_unique<DesktopShell>();
+    setUpInput();
+    s.fullscreenKeys = DesktopSettings::scancodes(s.settings.keys.fullscreen);
+    s.muteKeys = DesktopSettings::scancodes(s.settings.keys.mute);
+    s.maxFps = o_.maxFps >= 0 ? o_.maxFps : s.settings.maxFps;
 
-        std::unique_ptr<DesktopShell> shell = hooks.shell ? hooks.shell(world) : nullptr;
-        if (!shell) shell = std::make_unique<DesktopShell>();
+    if (hooks_.start) hooks_.start(world);
+}
 
-        auto ownedInput = std::make_unique<SdlInputSource>();
-        SdlInputSource& input = *ownedInput;
-        input.setJoystickKeys(settings.joystickKeys());
-        if (!o.record.empty()) input.setRecorder(SessionRecorder::create(o.record));
-        ScriptedInputSource* replay = nullptr;
-        if (script) {
-            auto s = std::make_unique<ScriptedInputSource>(
-                std::move(*script), [&shell](const SessionLine& l) { shell->sessionLine(l); });
-            replay = s.get();
-            input.setInner(std::move(s));
-            Log::info("session: replaying {}", o.session);
-        }
-        world.service<Input>().setSource(std::move(ownedInput));
-
-        const auto fullscreenKeys = DesktopSettings::scancodes(settings.keys.fullscreen);
-        const auto muteKeys = DesktopSettings::scancodes(settings.keys.mute);
-        const int maxFps = o.maxFps >= 0 ? o.maxFps : settings.maxFps;
-
-        if (hooks.start) hooks.start(world);
-
-        const double frequency = double(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        FrameClock clock;
-        bool running = true;
-        bool sessionDone = false;
-        long loopFrames = 0; // the first performs the start hook's scene load
-        while (running) {
-            const Uint64 frameStart = SDL_GetPerformanceCounter();
-            const double realDelta = std::clamp(double(frameStart - last) / frequency, 0.0, 0.25);
-            last = frameStart;
-
-            const glm::ivec2 drawable = window->drawableSize();
-            const glm::vec2 screen(drawable);
-            const glm::vec2 pixelScale = window->pixelScale();
-            input.setViewport(window->windowSize(), drawable);
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) {
-                    running = false;
-                    continue;
-                }
-                if (e.type == SDL_WINDOWEVENT) {
-                    const auto ev = e.window.event;
-                    if (ev == SDL_WINDOWEVENT_FOCUS_LOST || ev == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                        focused = ev == SDL_WINDOWEVENT_FOCUS_GAINED;
-                        applyMute();
-                        if (!focused) input.releaseAll();
-                    } else if (ev == SDL_WINDOWEVENT_SIZE_CHANGED && !window->fullscreen()) {
-                        settings.windowWidth = e.window.data1;
-                        settings.windowHeight = e.window.data2;
-                    }
-                    continue;
-                }
-                if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                    const SDL_Scancode s = e.key.keysym.scancode;
-                    const bool altEnter =
-                        (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER) &&
-                        (e.key.keysym.mod & KMOD_ALT);
-                    if (altEnter || matches(fullscreenKeys, s)) {
-                        window->toggleFullscreen();
-                        settings.fullscreen = window->fullscreen();
-                        settings.saveIfChanged(settingsFile);
-                        continue;
-                    }
-                    if (matches(muteKeys, s)) {
-                        settings.mute = !settings.mute;
-                        applyMute();
-                        settings.saveIfChanged(settingsFile);
-                        Log::info("sound {}", settings.mute ? "muted" : "on");
-                        continue;
-                    }
-                    if (s == SDL_SCANCODE_ESCAPE && shell->back()) continue;
-                }
-                // The shell's screen sits over the game and takes the pointer while it is up.
-                if (shell->blocksPointer()) {
-                    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
-                        shell->pointerDown({float(e.button.x) * pixelScale.x,
-                                            screen.y - float(e.button.y) * pixelScale.y},
-                                           screen);
-                        continue;
-                    }
-                    if (e.type == SDL_FINGERDOWN) {
-                        shell->pointerDown(
-                            {e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y}, screen);
-                        continue;
-                    }
-                    if (e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION) continue;
-                }
-                input.handle(e);
-            }
-
-            world.service<RenderSettings>().setScreenSize(drawable.x, drawable.y);
-            // Screenshots and measured runs step a fixed 1/60 s, so the picture at a game time
-            // and the battle played in N frames are always alike, however fast the drawing.
-            const float step = screenshotMode || o.frames > 0 ? 1.0f / 60.0f : float(realDelta);
-            world.step(step);
-            shell->update(step);
-            if (shell->quitRequested()) running = false;
-            if (replay && !sessionDone && replay->finished()) {
-                sessionDone = true;
-                Log::info("session: every line has run; the window stays open");
-            }
-            if (replay && replay->quitRequested()) running = false;
-
-            renderer.render(world, drawable);
-            UiRenderer& painter = renderer.ui();
-            painter.begin(drawable);
-            if (input.focusVisible())
-                if (const auto r = input.focusHighlight()) painter.focusMark(world, *r);
-            shell->draw(painter, screen, world.time().realTime);
-            painter.end();
-
-            if (screenshotMode && world.time().time + 1e-9 >= o.at) {
-                exitCode = Screenshot::capture(drawable).writePng(o.screenshot) ? 0 : 1;
-                running = false;
-            }
-            window->swap();
-            // Measuring: wait for the drawing itself, which a driver may still be doing.
-            if (o.frames > 0) glFinish();
-
-            const Uint64 frameEnd = SDL_GetPerformanceCounter();
-            if (!window->vsync() && maxFps > 0 && !screenshotMode) {
-                const double budget = 1.0 / double(maxFps);
-                const double spent = double(frameEnd - frameStart) / frequency;
-                if (spent + 0.001 < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
-            }
-            if (o.frames > 0) {
-                if (++loopFrames > 1)
-                    clock.add(double(frameEnd - frameStart) / frequency,
-                              double(SDL_GetPerformanceCounter() - frameStart) / frequency);
-                if (clock.frames >= o.frames) running = false;
-            }
-        }
-
-        if (o.frames > 0 && clock.frames > 0) {
-            const double interval = clock.interval / double(clock.frames) * 1000.0;
-            const double work = clock.work / double(clock.frames) * 1000.0;
-            const glm::ivec2 size = window->drawableSize();
-            const nlohmann::json report = {{"mode", "window"},
-                                           {"scene", world.sceneName()},
-                                           {"frames", clock.frames},
-                                           {"size", {size.x, size.y}},
-                                           {"vsync", window->vsync()},
-                                           {"max_fps", window->vsync() ? 0 : maxFps},
-                                           {"mean_frame_ms", interval},
-                                           {"mean_work_ms", work},
-                                           {"worst_frame_ms", clock.worstInterval * 1000.0},
-                                           {"worst_work_ms", clock.worstWork * 1000.0},
-                                           {"scene_draw_calls", renderer.scene().stats().drawCalls},
-                                           {"scene_instances", renderer.scene().stats().instances},
-                                           {"ui_draw_calls", renderer.ui().canvasDrawCalls()},
-                                           {"renderer", window->glDescription()}};
-            std::cout << report.dump() << std::endl;
-            Log::info("mean frame time {:.2f} ms ({:.2f} ms of work) over {} frames", interval,
-                      work, clock.frames);
-        }
-        if (SessionRecorder* rec = input.recorder()) rec->quit();
-        settings.saveIfChanged(settingsFile);
-        shell.reset();
+void DesktopLoop::setUpAudio() {
+    State& s = *s_;
+    if (auto backend = MixerAudioBackend::open()) {
+        s.audio = backend.get();
+        s.world->service<AudioSystem>().setBackend(std::move(backend));
     }
-    window.reset();
+    s.applyMute();
+}
+
+void DesktopLoop::setUpInput() {
+    State& s = *s_;
+    auto owned = std::make_unique<SdlInputSource>();
+    s.input = owned.get();
+    s.input->setViewport(s.window->windowSize(), s.drawable);
+    s.input->setJoystickKeys(s.settings.joystickKeys());
+    if (!o_.record.empty())
+        s.input->setRecorder(SessionRecorder::create(o_.record, o_.recordStart));
+    if (s.script) {
+        DesktopShell* shell = s.shell.get();
+        auto replay = std::make_unique<ScriptedInputSource>(
+            std::move(*s.script), [shell](const SessionLine& l) { shell->sessionLine(l); });
+        s.script.reset();
+        s.replay = replay.get();
+        s.input->setInner(std::move(replay));
+        Log::info("session: replaying {}", o_.session);
+    }
+    s.world->service<Input>().setSource(std::move(owned));
+}
+
+bool DesktopLoop::handleEvents() {
+    State& s = *s_;
+    s.drawable = s.window->drawableSize();
+    const glm::vec2 screen(s.drawable);
+    const glm::vec2 pixelScale = s.window->pixelScale();
+    SdlInputSource& input = *s.input;
+    input.setViewport(s.window->windowSize(), s.drawable);
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            running = false;
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            const auto ev = e.window.event;
+            if (ev == SDL_WINDOWEVENT_FOCUS_LOST || ev == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                s.focused = ev == SDL_WINDOWEVENT_FOCUS_GAINED;
+                s.applyMute();
+                if (!s.focused) input.releaseAll();
+            } else if (ev == SDL_WINDOWEVENT_SIZE_CHANGED && !s.window->fullscreen()) {
+                s.settings.windowWidth = e.window.data1;
+                s.settings.windowHeight = e.window.data2;
+            }
+            continue;
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            const SDL_Scancode key = e.key.keysym.scancode;
+            const bool altEnter = (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) &&
+                                  (e.key.keysym.mod & KMOD_ALT);
+            // The window's own keys act here and still reach the game, so a recording holds
+            // both their down and their up.
+            if (altEnter || matches(s.fullscreenKeys, key)) {
+                s.window->toggleFullscreen();
+                s.settings.fullscreen = s.window->fullscreen();
+                s.settings.saveIfChanged(s.settingsFile);
+            } else if (matches(s.muteKeys, key)) {
+                s.settings.mute = !s.settings.mute;
+                s.applyMute();
+                s.settings.saveIfChanged(s.settingsFile);
+                Log::info("sound {}", s.settings.mute ? "muted" : "on");
+            } else if (key == SDL_SCANCODE_ESCAPE && s.shell->back()) {
+                s.swallowed.push_back(key);
+                continue;
+            }
+        }
+        if (e.type == SDL_KEYUP && std::erase(s.swallowed, e.key.keysym.scancode) > 0) continue;
+        // The shell's screen sits over the game and takes the pointer while it is up.
+        if (s.shell->blocksPointer()) {
+            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
+                s.shell->pointerDown(
+                    {float(e.button.x) * pixelScale.x, screen.y - float(e.button.y) * pixelScale.y},
+                    screen);
+                continue;
+            }
+            if (e.type == SDL_FINGERDOWN) {
+                s.shell->pointerDown({e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y},
+                                     screen);
+                continue;
+            }
+            if (e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION) continue;
+        }
+        input.handle(e);
+    }
+    return running;
+}
+
+bool DesktopLoop::stepWorld() {
+    State& s = *s_;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double realDelta = std::clamp(double(now - s.last) / s.frequency, 0.0, 0.25);
+    s.last = now;
+    s.world->service<RenderSettings>().setScreenSize(s.drawable.x, s.drawable.y);
+    // Screenshots and measured runs step a fixed 1/60 s, so the picture at a game time and the
+    // battle played in N frames are always alike, however fast the drawing.
+    s.step = s.screenshotMode || o_.frames > 0 ? 1.0f / 60.0f : float(realDelta);
+    s.world->step(s.step);
+    s.shell->update(s.step);
+    bool running = !s.shell->quitRequested();
+    if (s.replay && !s.sessionDone && s.replay->finished()) {
+        s.sessionDone = true;
+        Log::info("session: every line has run; the window stays open");
+    }
+    if (s.replay && s.replay->quitRequested()) running = false;
+    return running;
+}
+
+void DesktopLoop::draw() {
+    State& s = *s_;
+    const glm::vec2 screen(s.drawable);
+    s.renderer->render(*s.world, s.drawable);
+    UiRenderer& painter = s.renderer->ui();
+    painter.begin(s.drawable);
+    if (s.input->focusVisible())
+        if (const auto r = s.input->focusHighlight()) painter.focusMark(*s.world, *r);
+    s.shell->draw(painter, screen, s.world->time().realTime);
+    painter.end();
+}
+
+bool DesktopLoop::takeScreenshot() {
+    State& s = *s_;
+    if (!s.screenshotMode || s.world->time().time + 1e-9 < o_.at) return true;
+    s.exitCode = Screenshot::capture(s.drawable).writePng(o_.screenshot) ? 0 : 1;
+    return false;
+}
+
+void DesktopLoop::pace(std::uint64_t frameStart) {
+    const State& s = *s_;
+    if (s.window->vsync() || s.maxFps <= 0 || s.screenshotMode) return;
+    const double budget = 1.0 / double(s.maxFps);
+    const double spent = double(SDL_GetPerformanceCounter() - frameStart) / s.frequency;
+    if (spent + 0.001 < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+}
+
+bool DesktopLoop::measure(std::uint64_t frameStart, std::uint64_t workEnd) {
+    State& s = *s_;
+    if (o_.frames <= 0) return true;
+    if (++s.loopFrames > 1)
+        s.clock.add(double(workEnd - frameStart) / s.frequency,
+                    double(SDL_GetPerformanceCounter() - frameStart) / s.frequency);
+    return s.clock.frames < o_.frames;
+}
+
+void DesktopLoop::reportTiming() {
+    const State& s = *s_;
+    if (o_.frames <= 0 || s.clock.frames <= 0) return;
+    const double interval = s.clock.interval / double(s.clock.frames) * 1000.0;
+    const double work = s.clock.work / double(s.clock.frames) * 1000.0;
+    const glm::ivec2 size = s.window->drawableSize();
+    const nlohmann::json report = {{"mode", "window"},
+                                   {"scene", s.world->sceneName()},
+                                   {"frames", s.clock.frames},
+                                   {"size", {size.x, size.y}},
+                                   {"vsync", s.window->vsync()},
+                                   {"max_fps", s.window->vsync() ? 0 : s.maxFps},
+                                   {"mean_frame_ms", interval},
+                                   {"mean_work_ms", work},
+                                   {"worst_frame_ms", s.clock.worstInterval * 1000.0},
+                                   {"worst_work_ms", s.clock.worstWork * 1000.0},
+                                   {"scene_draw_calls", s.renderer->scene().stats().drawCalls},
+                                   {"scene_instances", s.renderer->scene().stats().instances},
+                                   {"ui_draw_calls", s.renderer->ui().canvasDrawCalls()},
+                                   {"renderer", s.window->glDescription()}};
+    (o_.report ? *o_.report : std::cout)
+        << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    Log::info("mean frame time {:.2f} ms ({:.2f} ms of work) over {} frames", interval, work,
+              s.clock.frames);
+}
+
+void DesktopLoop::tearDown() {
+    State& s = *s_;
+    if (SessionRecorder* rec = s.input->recorder()) rec->quit();
+    s.settings.saveIfChanged(s.settingsFile);
+    s.shell.reset();
+    s.world.reset();
+    s.renderer.reset();
+    s.window.reset();
     SDL_Quit();
-    return exitCode;
 }
 
 } // namespace platform::desktop

@@ -1,4 +1,5 @@
 #include "platform/desktop/DesktopSettings.h"
+#include "platform/core/JsonText.h"
 
 #include "platform/desktop/SdlKeys.h"
 #include "platform/log/Log.h"
@@ -28,7 +29,18 @@ void field(const nlohmann::json& j, const char* key, T& out, const std::string& 
                    key);
         return;
     }
-    out = v.get<T>();
+    if constexpr (std::is_same_v<T, int>) {
+        // Cut to its low bits, 4294968376 would read as 1080.
+        const std::optional<int> whole = JsonText::whole<int>(v);
+        if (!whole) {
+            Log::error("settings {}: '{}{}' is out of range; the default is kept", source, path,
+                       key);
+            return;
+        }
+        out = *whole;
+    } else {
+        out = v.get<T>();
+    }
 }
 
 } // namespace
@@ -67,7 +79,10 @@ void DesktopSettings::read(const nlohmann::json& j, const std::string& source) {
             {"right", &keys.right},
             {"fullscreen", &keys.fullscreen},
             {"mute", &keys.mute}};
-        for (const auto& [name, list] : lists) {
+        // Not a structured binding: clang 14 cannot capture one in the lambda below.
+        for (const auto& binding : lists) {
+            const char* name = binding.first;
+            std::vector<std::string>* list = binding.second;
             std::vector<std::string> names = *list;
             field(k, name, names, source, "keys.");
             std::erase_if(names, [&](const std::string& n) {
@@ -91,19 +106,21 @@ DesktopSettings DesktopSettings::load(const std::filesystem::path& file) {
     if (in) {
         std::stringstream text;
         text << in.rdbuf();
-        const auto j = nlohmann::json::parse(text.str(), nullptr, false, true);
+        std::string why = "not a JSON object";
+        const auto j = JsonText::parse(text.str(), true, &why);
         if (j.is_object())
             s.read(j, file.string());
         else
-            Log::error("settings {}: not a JSON object; the defaults are used", file.string());
+            Log::error("settings {}: {}; the defaults are used", file.string(), why);
     }
     // What was read (or, with no file, the defaults) counts as stored until it changes.
-    s.saved_ = s.toJson().dump(2) + "\n";
+    s.saved_ = s.toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     return s;
 }
 
 bool DesktopSettings::saveIfChanged(const std::filesystem::path& file) {
-    const std::string text = toJson().dump(2) + "\n";
+    const std::string text =
+        toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (text == saved_) return false;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);

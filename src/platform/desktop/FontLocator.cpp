@@ -2,40 +2,67 @@
 
 #include "platform/log/Log.h"
 
-#include <cstdio>
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
 #include <string>
 
 namespace platform::desktop {
+namespace {
 
-std::optional<std::filesystem::path> FontLocator::fontconfigMatch(const char* pattern) {
-    const std::string command = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+struct ConfigDeleter {
+    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using ConfigPtr = std::unique_ptr<FcConfig, ConfigDeleter>;
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
+const FcChar8* fcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
+
+} // namespace
+
+std::optional<std::filesystem::path> FontLocator::fontconfigMatch(const char* pattern,
+                                                                  const char* language) {
+    // A configuration of our own, destroyed after the match, leaves fontconfig's global
+    // state alone and nothing behind.
+    const ConfigPtr config(FcInitLoadConfigAndFonts());
+    if (!config) return std::nullopt;
+    const PatternPtr wanted(FcNameParse(fcText(pattern)));
+    if (!wanted) return std::nullopt;
+    FcConfigSubstitute(config.get(), wanted.get(), FcMatchPattern);
+    FcDefaultSubstitute(wanted.get());
+    FcResult result = FcResultNoMatch;
+    const PatternPtr match(FcFontMatch(config.get(), wanted.get(), &result));
+    if (!match || result != FcResultMatch) return std::nullopt;
+    // fontconfig always offers its nearest font; only one that covers the language will do.
+    if (language) {
+        FcLangSet* languages = nullptr;
+        if (FcPatternGetLangSet(match.get(), FC_LANG, 0, &languages) != FcResultMatch ||
+            FcLangSetHasLang(languages, fcText(language)) == FcLangDifferentLang)
+            return std::nullopt;
+    }
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file)
+        return std::nullopt;
+    const std::filesystem::path path(reinterpret_cast<const char*>(file));
     std::error_code ec;
-    if (out.empty() || !std::filesystem::is_regular_file(out, ec)) return std::nullopt;
-    return std::filesystem::path(out);
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    return path;
 }
 
 std::optional<std::filesystem::path> FontLocator::defaultFont() {
     std::error_code ec;
     if (std::filesystem::is_regular_file(kDefaultPath, ec))
         return std::filesystem::path(kDefaultPath);
-    // fc-match always answers with something; only a file that covers Chinese will do.
-    for (const char* pattern : {"WenQuanYi Micro Hei:lang=zh-cn", ":lang=zh-cn"}) {
-        const auto found = fontconfigMatch(pattern);
+    for (const char* pattern : {"WenQuanYi Micro Hei", ":lang=zh-cn"}) {
+        const auto found = fontconfigMatch(pattern, "zh-cn");
         if (!found) continue;
-        const std::string name = found->filename().string();
-        if (std::string(pattern).starts_with("WenQuanYi") && name.find("wqy") == std::string::npos)
-            continue;
         Log::info("font: using {} (found through fontconfig)", found->string());
         return found;
     }
-    Log::error("font: no Chinese-capable font found (looked for {} and asked fc-match); text "
+    Log::error("font: no Chinese-capable font found (looked for {} and asked fontconfig); text "
                "is not drawn. Install the Debian package fonts-wqy-microhei.",
                kDefaultPath);
     return std::nullopt;

@@ -10,12 +10,14 @@ class FontLocator {
 public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-    // The WenQuanYi Micro Hei file at its Debian path, else what fontconfig (fc-match) names
-    // for it or for any Chinese font; nullopt, with an error line saying what to install,
-    // when there is none.
+    // The WenQuanYi Micro Hei file at its Debian path, else the font fontconfig matches for
+    // it or for any Chinese font; nullopt, with an error line saying what to install, when
+    // there is none.
     static std::optional<std::filesystem::path> defaultFont();
-    // fc-match's file for a pattern; nullopt when fc-match is missing or finds nothing.
-    static std::optional<std::filesystem::path> fontconfigMatch(const char* pattern);
+    // The file of fontconfig's best match for a pattern ("DejaVu Sans", ":lang=zh-cn") that
+    // also supports the language, when one is named; nullopt when nothing fits.
+    static std::optional<std::filesystem::path> fontconfigMatch(const char* pattern,
+                                                                const char* language = nullptr);
 };
 
 } // namespace platform::desktop

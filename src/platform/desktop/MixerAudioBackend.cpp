@@ -14,17 +14,26 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kBufferFrames = 1024;
 constexpr int kInitialChannels = 32;
+// Float, so the channels sum past full scale without saturating and the limiter on the
+// output (limitOutput) can bring a crowded moment back under it.
+constexpr Uint16 kFormat = AUDIO_F32SYS;
 
 bool openDevice() {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::warn("audio: SDL audio does not start: {}", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+    if (Mix_OpenAudio(kFrequency, kFormat, 2, kBufferFrames) != 0) {
         Log::warn("audio: no sound device opens: {}", Mix_GetError());
         return false;
     }
     return true;
+}
+
+// The mixer's post-mix hook, on the audio thread: the summed output of every channel.
+void SDLCALL limitOutput(void* limiter, Uint8* stream, int len) {
+    static_cast<SoftLimiter*>(limiter)->process(
+        {reinterpret_cast<float*>(stream), std::size_t(std::max(len, 0)) / sizeof(float)});
 }
 
 } // namespace
@@ -51,7 +60,14 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
     if (Mix_QuerySpec(&frequency, &format, &channels)) {
         b->frequency_ = frequency;
         b->bytesPerFrame_ = std::max(1, int(SDL_AUDIO_BITSIZE(format) / 8) * channels);
+        if (format == AUDIO_F32SYS) {
+            b->limiter_ = SoftLimiter(SoftLimiter::Settings{}, frequency, channels);
+            Mix_SetPostMix(limitOutput, &b->limiter_);
+            b->limited_ = true;
+        }
     }
+    if (!b->limited_)
+        Log::warn("audio: the mixer's output is not float; a crowded moment may clip");
     b->owners_.assign(std::size_t(Mix_AllocateChannels(kInitialChannels)), 0);
     b->voices_.reserve(kInitialChannels);
     Log::info("audio: {} Hz on driver '{}'", b->frequency_, b->driver_);
@@ -59,6 +75,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr); // waits for a running callback; the limiter goes with us
     Mix_HaltChannel(-1);
     for (Voice& v : voices_)
         if (v.tail) Mix_FreeChunk(v.tail);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoftLimiter.h"
 
 #include <memory>
 #include <string>
@@ -13,9 +14,10 @@ namespace platform::desktop {
 
 // Sound through SDL2_mixer: every voice (music or effect) is a chunk on a mixer channel of
 // its own, and channels are added as more voices overlap, so any number can play at once.
-// Clips are decoded (WAV or Ogg, from the clip's bytes) to the device's format once. The
+// Clips are decoded (WAV or Ogg, from the clip's bytes) to the mixer's format (float) once. The
 // backend keeps each voice's position on its own clock (the real frame time it is given);
-// the mixer says when a voice has run out.
+// the mixer says when a voice has run out. The channels sum in float and the sum goes
+// through a SoftLimiter, so a crowded moment is turned down instead of clipping.
 //
 // When no device opens, the audio subsystem is restarted on SDL's "dummy" driver, which
 // plays to nowhere at the real rate, so the game runs the same without a sound card. Only
@@ -52,6 +54,8 @@ public:
     // The mixer volume (0..128) a voice's channel is set to; -1 for a voice that is gone.
     int mixerVolume(VoiceId voice) const;
     std::size_t voiceCount() const { return voices_.size(); }
+    // The mixer's output goes through the limiter (false only if the mixer is not in float).
+    bool limited() const { return limited_; }
 
 private:
     struct Voice {
@@ -91,6 +95,8 @@ private:
     std::vector<VoiceId> owners_; // voice on each mixer channel, 0 when free
     std::unordered_map<const AudioClip*, Cached> chunks_;
     float sinceCollect_ = 0.0f;
+    SoftLimiter limiter_; // the mixer's post-mix hook holds it: touched on the audio thread only
+    bool limited_ = false;
 };
 
 } // namespace platform::desktop

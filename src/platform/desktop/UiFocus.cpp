@@ -26,11 +26,13 @@ void UiFocus::candidates(World& world) {
 
 namespace {
 
-// Reading order: higher first, then further left.
+// Reading order: higher first, then further left. Rows are whole pixels: a tolerance between
+// neighbours would not be transitive, and std::sort needs a strict weak order.
 bool readsBefore(Button* a, Button* b) {
     const glm::vec2 pa = a->getComponent<RectTransform>()->screenCenter();
     const glm::vec2 pb = b->getComponent<RectTransform>()->screenCenter();
-    if (std::abs(pa.y - pb.y) > 1.0f) return pa.y > pb.y;
+    const long rowA = std::lround(pa.y), rowB = std::lround(pb.y);
+    if (rowA != rowB) return rowA > rowB;
     return pa.x < pb.x;
 }
 

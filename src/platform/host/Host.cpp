@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 
 namespace platform {
 namespace {
@@ -56,12 +57,14 @@ void Host::deliver() {
     for (const HostMessage& m : delivering_) {
         Entity* receiver = world_.findByName(m.receiver);
         if (!receiver) {
-            Log::warn("host: no active receiver entity '{}' for '{}'", m.receiver, m.method);
+            Log::warn("host: no active receiver entity '{}' for '{}'", LogText::shorten(m.receiver),
+                      LogText::shorten(m.method));
             continue;
         }
         const MessageArg arg = m.text ? MessageArg(*m.text) : MessageArg();
         if (!receiver->sendMessage(m.method, arg))
-            Log::warn("host: receiver '{}' has no method '{}'", m.receiver, m.method);
+            Log::warn("host: receiver '{}' has no method '{}'", LogText::shorten(m.receiver),
+                      LogText::shorten(m.method));
     }
     delivering_.clear();
     inDelivery_ = false;

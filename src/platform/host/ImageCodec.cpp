@@ -20,6 +20,51 @@ bool isJpeg(std::span<const std::uint8_t> b) {
     return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
 
+// False when a Huffman table (DHT segment) declares more than 256 codes. The stb_image that
+// Debian ships writes past its table for such a file before it checks anything, so these
+// files never reach it. The walk reads segments the way stb does: tables follow one another
+// while the segment's length lasts, and after a scan header the entropy-coded data runs to the
+// next marker that is neither a stuffed byte nor a restart.
+bool jpegTablesHold(std::span<const std::uint8_t> b) {
+    const std::size_t n = b.size();
+    auto at = [&](std::size_t i) -> unsigned {
+        return i < n ? b[i] : 0u;
+    }; // stb reads 0 past the end
+    std::size_t pos = 2;
+    while (pos + 1 < n) {
+        if (b[pos] != 0xFF) {
+            ++pos; // entropy-coded data, or bytes stb skips
+            continue;
+        }
+        const unsigned marker = b[pos + 1];
+        if (marker == 0xFF) {
+            ++pos; // fill byte
+            continue;
+        }
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) {
+            pos += 2; // stuffed byte, restart, start of image: no length
+            continue;
+        }
+        if (marker == 0xD9) return true; // end of image
+        const long length = long(at(pos + 2) << 8 | at(pos + 3));
+        const std::size_t body = pos + 4;
+        if (marker == 0xC4) {
+            long left = length - 2;
+            std::size_t q = body;
+            while (left > 0) {
+                unsigned codes = 0;
+                for (std::size_t i = 0; i < 16; ++i) codes += at(q + 1 + i);
+                if (codes > 256) return false;
+                q += 17 + codes;
+                left -= 17 + long(codes);
+            }
+        }
+        if (length < 2) return true; // stb stops here with an error of its own
+        pos = body + std::size_t(length) - 2;
+    }
+    return true;
+}
+
 } // namespace
 
 SpritePtr ImageCodec::decode(std::span<const std::uint8_t> bytes, std::string_view what,
@@ -28,6 +73,10 @@ SpritePtr ImageCodec::decode(std::span<const std::uint8_t> bytes, std::string_vi
     // reading arbitrary bytes as a picture.
     if (!isPng(bytes) && !isJpeg(bytes)) {
         Log::error("picture '{}': {} bytes are no PNG or JPEG file", what, bytes.size());
+        return nullptr;
+    }
+    if (isJpeg(bytes) && !jpegTablesHold(bytes)) {
+        Log::error("picture '{}': a JPEG Huffman table declares more than 256 codes", what);
         return nullptr;
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {

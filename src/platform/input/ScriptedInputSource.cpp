@@ -87,6 +87,8 @@ void ScriptedInputSource::run(World& world, Input& input, const SessionLine& lin
     case SessionKind::Click:
         click(world, input, line);
         return;
+    case SessionKind::Start:
+        return; // read by the program before the run begins
     case SessionKind::Quit:
         quit_ = true;
         break;

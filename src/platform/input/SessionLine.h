@@ -4,6 +4,8 @@
 #include "platform/input/Touch.h"
 
 #include <glm/glm.hpp>
+
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -14,7 +16,7 @@
 namespace platform {
 
 // What a session line does (its "do").
-enum class SessionKind { Screen, Touch, Click, Key, Stick, Host, HostAuto, Snapshot, Quit };
+enum class SessionKind { Screen, Touch, Click, Key, Stick, Host, HostAuto, Snapshot, Quit, Start };
 std::span<const std::string_view> enumNames(SessionKind);
 
 // One line of a session file, checked. Only the fields of its kind are set.
@@ -36,6 +38,12 @@ struct SessionLine {
     std::optional<nlohmann::json> channel; // hostauto: an object or null
     std::optional<std::string> operate;    // hostauto: none, Random props, Lucky bag rain
     std::string label;                     // snapshot
+    // start: how a recording began, so that it replays on its own (all optional, plus w, h).
+    std::string version; // the program version that wrote it
+    std::optional<std::uint64_t> seed;
+    std::optional<int> level; // a level number
+    std::string scene;        // or a scene name
+    bool autoplay = false;    // the autopilot drove
 
     nlohmann::json raw; // the whole line, for fields added to the format later
 };

@@ -1,4 +1,5 @@
 #include "platform/input/SessionScript.h"
+#include "platform/core/JsonText.h"
 
 #include "platform/log/Log.h"
 
@@ -10,12 +11,16 @@
 namespace platform {
 
 std::span<const std::string_view> enumNames(SessionKind) {
-    static constexpr std::array<std::string_view, 9> names = {
-        "screen", "touch", "click", "key", "stick", "host", "hostauto", "snapshot", "quit"};
+    static constexpr std::array<std::string_view, 10> names = {
+        "screen", "touch",    "click",    "key",  "stick",
+        "host",   "hostauto", "snapshot", "quit", "start"};
     return names;
 }
 
 namespace {
+
+constexpr double kMaxMagnitude = 1e9;
+constexpr int kMaxScreenSide = 16384;
 
 // Reads the fields of one line, reporting the first problem.
 class LineReader {
@@ -47,6 +52,11 @@ public:
             fail(fmt::format("field '{}' must be a number", name));
             return fallback;
         }
+        // Far beyond any time, pixel or clock step a session means, and safe as a float.
+        if (std::abs(f->get<double>()) > kMaxMagnitude) {
+            fail(fmt::format("field '{}' is out of range (beyond ±{:g})", name, kMaxMagnitude));
+            return fallback;
+        }
         return f->get<double>();
     }
 
@@ -57,7 +67,12 @@ public:
             fail(fmt::format("field '{}' must be a whole number", name));
             return fallback;
         }
-        return f->get<int>();
+        const std::optional<int> v = JsonText::whole<int>(*f);
+        if (!v) {
+            fail(fmt::format("field '{}' is out of range", name));
+            return fallback;
+        }
+        return *v;
     }
 
     std::optional<std::string> text(const char* name, bool required) {
@@ -113,8 +128,9 @@ void readFields(LineReader& r, SessionLine& l) {
     case SessionKind::Screen:
         l.width = r.whole("w", true);
         l.height = r.whole("h", true);
-        if (!r.failed() && (l.width <= 0 || l.height <= 0))
-            r.fail("the screen size must be positive");
+        if (!r.failed() && (l.width <= 0 || l.height <= 0 || l.width > kMaxScreenSide ||
+                            l.height > kMaxScreenSide))
+            r.fail(fmt::format("the screen size must lie in 1..{}", kMaxScreenSide));
         break;
     case SessionKind::Touch: {
         const auto phase = r.choice("phase", true, {"down", "move", "up"});
@@ -171,6 +187,23 @@ void readFields(LineReader& r, SessionLine& l) {
         break;
     case SessionKind::Quit:
         break;
+    case SessionKind::Start: {
+        if (auto v = r.text("version", false)) l.version = *v;
+        if (const nlohmann::json* seed = r.field("seed", false); seed && !seed->is_null()) {
+            if (seed->is_number_unsigned())
+                l.seed = seed->get<std::uint64_t>();
+            else
+                r.fail("field 'seed' must be a whole number of at least 0");
+        }
+        if (const nlohmann::json* level = r.field("level", false); level && !level->is_null())
+            l.level = r.whole("level", true);
+        if (const nlohmann::json* scene = r.field("scene", false); scene && !scene->is_null())
+            if (auto name = r.text("scene", true)) l.scene = *name;
+        l.autoplay = r.flag("autoplay", false);
+        l.width = r.whole("w", false);
+        l.height = r.whole("h", false);
+        break;
+    }
     }
 }
 
@@ -195,10 +228,11 @@ SessionScript SessionScript::parse(std::string_view text, std::string_view sourc
             if (end == text.size()) break;
             continue;
         }
-        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        std::string why = "not a JSON object";
+        const nlohmann::json j = JsonText::parse(line, false, &why);
         LineReader r(j, source, number);
         if (j.is_discarded() || !j.is_object()) {
-            r.fail("not a JSON object");
+            r.fail(why);
         } else {
             SessionLine l;
             l.line = number;

@@ -1,9 +1,10 @@
 #include "platform/log/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace platform {
@@ -55,7 +56,8 @@ struct LogState {
     Capture captured;
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::logger> fileLogger;
-    LogLevel printLevel = LogLevel::Debug;
+    LogLevel printLevel = LogLevel::Info;
+    LogLevel fileLevel = LogLevel::Info;
     bool quiet = false;
 
     LogState() {
@@ -86,12 +88,20 @@ spdlog::level::level_enum toSpd(LogLevel level) {
 
 } // namespace
 
+std::optional<LogLevel> logLevelFromName(std::string_view name) {
+    if (name == "debug") return LogLevel::Debug;
+    if (name == "info") return LogLevel::Info;
+    if (name == "warn" || name == "warning") return LogLevel::Warn;
+    if (name == "error") return LogLevel::Error;
+    return std::nullopt;
+}
+
 void Log::write(LogLevel level, std::string_view line) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.captured.add(level, line);
     if (!s.quiet && level >= s.printLevel) s.logger->log(toSpd(level), "{}", line);
-    if (s.fileLogger) s.fileLogger->log(toSpd(level), "{}", line);
+    if (s.fileLogger && level >= s.fileLevel) s.fileLogger->log(toSpd(level), "{}", line);
 }
 
 void Log::writeFormatted(LogLevel level, fmt::string_view format, fmt::format_args args) {
@@ -145,6 +155,19 @@ bool Log::contains(std::string_view text) {
     return false;
 }
 
+void Log::setLevel(LogLevel level) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.printLevel = level;
+    s.fileLevel = level;
+}
+
+LogLevel Log::level() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.fileLevel;
+}
+
 void Log::setPrintLevel(LogLevel level) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
@@ -157,14 +180,15 @@ void Log::setQuiet(bool quiet) {
     s.quiet = quiet;
 }
 
-bool Log::setFile(const std::filesystem::path& file) {
+bool Log::setFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t oldFiles) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.fileLogger) s.fileLogger->flush();
     s.fileLogger.reset();
     if (file.empty()) return true;
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(file.string(), false);
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(
+            file.string(), std::max<std::size_t>(maxBytes, 1), oldFiles);
         s.fileLogger = std::make_shared<spdlog::logger>("tank-file", std::move(sink));
         s.fileLogger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         s.fileLogger->set_level(spdlog::level::debug);

@@ -6,10 +6,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -20,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "prefs.db";
+constexpr const char* kLockName = "prefs.lock";
 constexpr const char* kMemory = ":memory:";
 // Another process (a second game window) may hold the write lock briefly.
 constexpr int kBusyTimeoutMs = 2000;
@@ -86,18 +93,36 @@ Schema inspectSchema(sqlite3* db, int& rc) {
     return columns == expected ? Schema::Ours : Schema::Foreign;
 }
 
+// Only what says the file itself is broken. A full disk, a file that cannot be read or written
+// (permissions, I/O errors) or a lock say nothing about its contents: moving such a file aside
+// would hide a healthy save.
 bool isDamage(int rc) {
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
         return true;
     default:
         return false;
     }
+}
+
+// An exclusive lock on `<directory>/prefs.lock`: two processes writing one store would each
+// keep their own cached values and the last writer would win. -1 (with the reason) when
+// another process holds it or the lock file cannot be made.
+int lockDirectory(const std::string& directory, std::string& reason) {
+    const std::string file = (fs::path(directory) / kLockName).string();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = "cannot create " + file + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        reason = errno == EWOULDBLOCK ? "another copy of the game is using " + directory
+                                      : "cannot lock " + file + ": " + std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 std::string timestamp() {
@@ -135,7 +160,10 @@ std::unique_ptr<PrefsStore>& processStore() {
 
 } // namespace
 
-PrefsStore::~PrefsStore() { close(); }
+PrefsStore::~PrefsStore() {
+    close();
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
 
 void PrefsStore::close() {
     for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_, &deleteAll_}) {
@@ -227,12 +255,22 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& directory) {
     if (ec) {
         Log::error("prefs: cannot create {} ({}); values stay in memory for this run", directory,
                    ec.message());
-        return openInMemory();
+        auto memory = openInMemory();
+        memory->fallbackReason_ = "cannot create " + directory + " (" + ec.message() + ")";
+        return memory;
     }
 
     const std::string file = (fs::path(directory) / kFileName).string();
-    std::unique_ptr<PrefsStore> store(new PrefsStore());
     std::string reason;
+    const int lock = lockDirectory(directory, reason);
+    if (lock < 0) {
+        Log::error("prefs: {}; values stay in memory for this run", reason);
+        auto memory = openInMemory();
+        memory->fallbackReason_ = reason;
+        return memory;
+    }
+    std::unique_ptr<PrefsStore> store(new PrefsStore());
+    store->lockFd_ = lock;
     Opened result = store->setUp(file, reason);
     if (result == Opened::Damaged && fs::exists(file, ec)) {
         std::string why;
@@ -247,8 +285,32 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& directory) {
         }
     }
     if (result == Opened::Ok) return store;
-    Log::error("prefs: cannot open {} ({}); values stay in memory for this run", file, reason);
-    return openInMemory();
+    Log::error("prefs: cannot open {} ({}); it is left as it is and values stay in memory for "
+               "this run",
+               file, reason);
+    auto memory = openInMemory();
+    memory->fallbackReason_ = "cannot open " + file + " (" + reason + ")";
+    // A file that can still be read keeps the player's progress on screen for this run.
+    if (fs::exists(file, ec) && memory->copyFrom(file))
+        Log::info("prefs: the values of {} were read into memory; changes are not saved", file);
+    return memory;
+}
+
+bool PrefsStore::copyFrom(const std::string& file) {
+    sqlite3* source = nullptr;
+    bool copied = false;
+    if (db_ != nullptr &&
+        sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        int rc = SQLITE_OK;
+        if (inspectSchema(source, rc) == Schema::Ours && rc == SQLITE_OK) {
+            if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main")) {
+                copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+                sqlite3_backup_finish(backup);
+            }
+        }
+    }
+    sqlite3_close_v2(source);
+    return copied;
 }
 
 std::string PrefsStore::defaultDirectory(const std::string& gameName) {
@@ -364,8 +426,12 @@ nlohmann::json PrefsStore::dump() const {
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         const std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
         switch (static_cast<Type>(sqlite3_column_int(stmt, 1))) {
-        case Type::Int: out[key] = sqlite3_column_int(stmt, 2); break;
-        case Type::Float: out[key] = sqlite3_column_double(stmt, 2); break;
+        case Type::Int:
+            out[key] = sqlite3_column_int(stmt, 2);
+            break;
+        case Type::Float:
+            out[key] = sqlite3_column_double(stmt, 2);
+            break;
         case Type::String: {
             const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
             out[key] =
@@ -394,6 +460,24 @@ std::string PrefsStore::getString(std::string_view key) const {
     const unsigned char* text = sqlite3_column_text(select_, 1);
     const int size = sqlite3_column_bytes(select_, 1);
     return text != nullptr ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
+}
+
+int PrefsStore::getInt(std::string_view key, int min, int max) const {
+    const int value = getInt(key);
+    const int held = std::clamp(value, min, max);
+    if (held != value && clampedKeys_.emplace(key).second)
+        Log::warn("prefs: stored '{}' is {}, outside {}..{}; {} is used", key, value, min, max,
+                  held);
+    return held;
+}
+
+float PrefsStore::getFloat(std::string_view key, float min, float max) const {
+    const float value = getFloat(key);
+    const float held = std::isnan(value) ? min : std::clamp(value, min, max);
+    if (held != value && clampedKeys_.emplace(key).second)
+        Log::warn("prefs: stored '{}' is {}, outside {}..{}; {} is used", key, value, min, max,
+                  held);
+    return held;
 }
 
 bool PrefsStore::hasKey(std::string_view key) const {

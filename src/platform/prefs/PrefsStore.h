@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,10 @@ namespace platform {
 // synchronous=NORMAL). Every set and delete is its own committed transaction, so a write that
 // returned survives the process being killed (a power cut may roll back the last few). Missing keys
 // read 0, 0.0f or ""; a key holding another type reads the default of the type asked for. Failures
-// are logged, never thrown: a corrupt file is moved aside and replaced, and a store that cannot
-// reach the disk at all runs in memory. Use it from the main thread only (statements are shared,
+// are logged, never thrown: a damaged file (not a database, reported corrupt, failing its
+// integrity check) is moved aside and replaced; on any other failure (permissions, a full disk,
+// another process holding the data directory's lock) the file stays where it is and the store
+// runs in memory. Use it from the main thread only (statements are shared,
 // not locked).
 //
 // Process-wide access: the app calls `useDirectory(dataDir)` once at startup (or
@@ -50,6 +53,10 @@ public:
 
     int getInt(std::string_view key) const;
     float getFloat(std::string_view key) const;
+    // The value held to [min, max]: a stored value outside the range (an edited or damaged
+    // file) is clamped, logged once per key, and left as it is in the file.
+    int getInt(std::string_view key, int min, int max) const;
+    float getFloat(std::string_view key, float min, float max) const;
     std::string getString(std::string_view key) const;
 
     bool hasKey(std::string_view key) const;
@@ -64,6 +71,9 @@ public:
 
     // False when the values live in memory only.
     bool persistent() const { return !path_.empty(); }
+    // Why a store meant for a directory runs in memory ("" when it does not); the window shows
+    // it to the player once.
+    const std::string& fallbackReason() const { return fallbackReason_; }
     // The database file, or "" in memory.
     const std::string& path() const { return path_; }
 
@@ -75,6 +85,8 @@ private:
     PrefsStore() = default;
     Opened setUp(const std::string& file, std::string& reason);
     void close();
+    // Replaces this (in-memory) store's values with those of a readable file of ours.
+    bool copyFrom(const std::string& file);
     void write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
     // Steps the lookup for `key`; true with its row pending (the caller resets).
     bool lookup(std::string_view key) const;
@@ -86,6 +98,9 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::string path_;
+    std::string fallbackReason_;
+    int lockFd_ = -1; // the data directory's lock, held while the store is open
+    mutable std::set<std::string, std::less<>> clampedKeys_; // logged once each
 };
 
 } // namespace platform

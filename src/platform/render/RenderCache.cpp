@@ -16,7 +16,8 @@ std::shared_ptr<Mesh> RenderCache::primitive(PrimitiveType type, const glm::vec3
 std::shared_ptr<Material> RenderCache::material(const MaterialDesc& desc) {
     JsonWriteVisitor writer(nullptr);
     const_cast<MaterialDesc&>(desc).describe(writer);
-    const std::string key = writer.out.dump();
+    const std::string key =
+        writer.out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     auto it = materials_.find(key);
     if (it != materials_.end()) return it->second;
 

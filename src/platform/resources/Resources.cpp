@@ -13,6 +13,21 @@ std::filesystem::path& defaultRootStorage() {
     return root;
 }
 
+// True if the file, with every link resolved, lies inside the root (itself resolved): a link
+// in the resource folder must not lead the game to read files elsewhere.
+bool confined(const std::filesystem::path& root, const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path realRoot = std::filesystem::canonical(root, ec);
+    if (ec) return false;
+    const std::filesystem::path realFile = std::filesystem::canonical(file, ec);
+    if (ec) return false;
+    auto r = realRoot.begin();
+    auto f = realFile.begin();
+    for (; r != realRoot.end(); ++r, ++f)
+        if (f == realFile.end() || *r != *f) return false;
+    return true;
+}
+
 } // namespace
 
 Resources::Resources() : root_(defaultRootStorage()) {}
@@ -22,6 +37,27 @@ void Resources::setDefaultRoot(std::filesystem::path root) {
 }
 
 const std::filesystem::path& Resources::defaultRoot() { return defaultRootStorage(); }
+
+std::vector<std::filesystem::path>
+Resources::candidateRoots(const std::filesystem::path& executable, std::string_view app) {
+    const std::filesystem::path dir = executable.parent_path();
+    return {(dir.parent_path() / "share" / std::string(app)).lexically_normal(),
+            (dir / "resources").lexically_normal()};
+}
+
+std::optional<std::filesystem::path> Resources::locateRoot(const std::filesystem::path& executable,
+                                                           std::string_view app) {
+    std::error_code ec;
+    for (const std::filesystem::path& root : candidateRoots(executable, app))
+        if (std::filesystem::is_regular_file(root / "Scenes" / "BuildList.json", ec)) return root;
+    return std::nullopt;
+}
+
+std::filesystem::path Resources::runningExecutable() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe;
+}
 
 bool Resources::isSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
@@ -48,15 +84,20 @@ Resources::find(std::string_view path, std::initializer_list<std::string_view> e
     }
     const std::filesystem::path base = root_ / std::string(path);
     std::error_code ec;
+    auto accept = [&](const std::filesystem::path& file) -> std::optional<std::filesystem::path> {
+        if (confined(root_, file)) return file;
+        Log::error("resource path refused: '{}' leads outside '{}'", path, root_.string());
+        return std::nullopt;
+    };
     for (std::string_view ext : extensions) {
         if (path.size() >= ext.size() && path.substr(path.size() - ext.size()) == ext &&
             std::filesystem::is_regular_file(base, ec))
-            return base;
+            return accept(base);
     }
     for (std::string_view ext : extensions) {
         std::filesystem::path candidate = base;
         candidate += std::string(ext);
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        if (std::filesystem::is_regular_file(candidate, ec)) return accept(candidate);
     }
     if (logMissing) Log::error("resource not found: '{}' under '{}'", path, root_.string());
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +19,17 @@ public:
     // The root used by worlds created from now on (the program's --resources).
     static void setDefaultRoot(std::filesystem::path root);
     static const std::filesystem::path& defaultRoot();
+
+    // Where a program's resources lie, relative to its executable, in the order they are
+    // tried: an installation's <prefix>/share/<app> beside <prefix>/bin, then a build tree's
+    // resources folder beside the binary.
+    static std::vector<std::filesystem::path>
+    candidateRoots(const std::filesystem::path& executable, std::string_view app);
+    // The first candidate that holds a scene build list; nullopt when none does.
+    static std::optional<std::filesystem::path> locateRoot(const std::filesystem::path& executable,
+                                                           std::string_view app);
+    // The running program's own file (/proc/self/exe); empty when it cannot be told.
+    static std::filesystem::path runningExecutable();
 
     const std::filesystem::path& root() const { return root_; }
     void setRoot(std::filesystem::path root) { root_ = std::move(root); }

@@ -1,5 +1,6 @@
 #include "platform/ui/Sprite.h"
 
+#include "platform/core/JsonText.h"
 #include "platform/log/Log.h"
 #include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
@@ -20,7 +21,7 @@ glm::vec4 readBorder(const Resources& resources, std::string_view path, glm::vec
     if (!resources.exists(side, {".json"})) return glm::vec4(0.0f);
     const auto text = resources.readText(side, {".json"});
     if (!text) return glm::vec4(0.0f);
-    const auto doc = nlohmann::json::parse(*text, nullptr, false, true);
+    const auto doc = JsonText::parse(*text, true);
     const auto it = doc.is_object() ? doc.find("border") : doc.end();
     if (it == doc.end() || !it->is_array() || it->size() != 4) {
         Log::error("{}.sprite.json: expected {{\"border\": [left, bottom, right, top]}}", path);
@@ -29,11 +30,13 @@ glm::vec4 readBorder(const Resources& resources, std::string_view path, glm::vec
     glm::vec4 b(0.0f);
     for (int i = 0; i < 4; ++i) {
         const auto& v = (*it)[std::size_t(i)];
-        if (!v.is_number() || !std::isfinite(v.get<float>()) || v.get<float>() < 0.0f) {
+        // Checked as a double: one beyond a float's range does not convert.
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0 ||
+            v.get<double>() > 1e6) {
             Log::error("{}.sprite.json: border values must be numbers of pixels, 0 or more", path);
             return glm::vec4(0.0f);
         }
-        b[i] = v.get<float>();
+        b[i] = static_cast<float>(v.get<double>());
     }
     if (b.x + b.z > size.x || b.y + b.w > size.y) {
         Log::error("{}.sprite.json: border [{}, {}, {}, {}] is wider than the {} x {} picture",

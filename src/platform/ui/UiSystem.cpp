@@ -276,7 +276,7 @@ void UiSystem::setTextMeasurer(std::unique_ptr<TextMeasurer> measurer) {
 }
 
 SpritePtr UiSystem::sprite(std::string_view path) {
-    auto it = sprites_.find(std::string(path));
+    auto it = sprites_.find(path);
     if (it != sprites_.end()) return it->second;
     SpritePtr s = Sprite::load(world_.resources(), path);
     sprites_.emplace(std::string(path), s);

@@ -7,10 +7,10 @@
 
 #include <glm/glm.hpp>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -86,7 +86,8 @@ private:
     std::vector<Canvas*> sorted_;
     std::vector<Pointer> pointers_;
     std::unique_ptr<TextMeasurer> measurer_;
-    std::unordered_map<std::string, SpritePtr> sprites_;
+    // Looked up by view: the focus mark asks for its picture every frame.
+    std::map<std::string, SpritePtr, std::less<>> sprites_;
 };
 
 } // namespace platform

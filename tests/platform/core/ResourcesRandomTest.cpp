@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+
+#include <stdlib.h>
 
 using namespace platform;
 
@@ -38,6 +42,28 @@ TEST(ResourcesTest, PathsThatCouldLeaveTheRootAreRefused) {
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("entities"), std::string::npos);
     EXPECT_TRUE(res.readText("Scenes/Gate.json", {".json"})) << "an extension may be given";
+}
+
+TEST(ResourcesTest, LinksLeadingOutsideTheRootAreRefused) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "resources-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directories(dir / "root" / "Config");
+    std::ofstream(dir / "secret.txt") << "outside";
+    std::ofstream(dir / "root" / "Config" / "Inside.txt") << "inside";
+    fs::create_symlink(dir / "secret.txt", dir / "root" / "Config" / "Escape.txt");
+    fs::create_directory_symlink(dir, dir / "root" / "Up");
+    fs::create_symlink(dir / "root" / "Config" / "Inside.txt", dir / "root" / "Alias.txt");
+
+    Resources res(dir / "root");
+    Log::drain();
+    EXPECT_FALSE(res.readText("Config/Escape"));
+    EXPECT_FALSE(res.readText("Up/secret"));
+    EXPECT_TRUE(Log::contains("resource path refused: 'Up/secret' leads outside"));
+    EXPECT_EQ(res.readText("Alias"), "inside") << "a link that stays inside is followed";
+    EXPECT_EQ(res.readText("Config/Inside"), "inside");
+    fs::remove_all(dir);
 }
 
 TEST(RandomTest, WholeNumbersExcludeTheUpperBoundAndFractionsIncludeBoth) {

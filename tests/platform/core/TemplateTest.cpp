@@ -99,6 +99,10 @@ TEST_F(TemplateTest, BadTemplatesAreReportedWithFileAndField) {
         {"Prefabs/Broken/BadReference", "field 'child': no entity at 'Nowhere'", true},
         {"Prefabs/Broken/UnknownField", "field 'sped': is not a field", true},
         {"Prefabs/Broken/NotJson", "not valid JSON", false},
+        // Range is checked before the number is converted: 1e105 fits no int.
+        {"Prefabs/Broken/HugeNumber", "field 'weight': is out of range", true},
+        {"Prefabs/Broken/HugeFloat", "field 'speed': expected a number", true},
+        {"Prefabs/Broken/Deep", "nested deeper than 128 levels", false},
         {"Prefabs/Broken/SelfNesting", "includes itself", true},
         {"Prefabs/Broken/MissingChild", "no child 'Nozzle' to override", true},
         {"Prefabs/Missing", "resource not found", false},

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using platform::ImageCodec;
 using platform::Log;
 
@@ -29,16 +32,33 @@ TEST(ImageCodecTest, PngDecodesToASpriteOfTheWholeTextureWithItsPivotAtTheCentre
     EXPECT_EQ(sprite->pivot(), glm::vec2(0.5f, 0.5f));
 }
 
-TEST(ImageCodecTest, JpegDecodes) {
+std::vector<std::uint8_t> jpegOf(int w, int h) {
     std::vector<std::uint8_t> jpeg;
-    const auto rgba = gradient(8, 4);
+    const auto rgba = gradient(w, h);
     stbi_write_jpg_to_func(
         [](void* ctx, void* data, int size) {
             auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
             out->insert(out->end(), static_cast<std::uint8_t*>(data),
                         static_cast<std::uint8_t*>(data) + size);
         },
-        &jpeg, 8, 4, 4, rgba.data(), 90);
+        &jpeg, w, h, 4, rgba.data(), 90);
+    return jpeg;
+}
+
+TEST(ImageCodecTest, AJpegHuffmanTableOfMoreThan256CodesIsRefusedBeforeDecoding) {
+    // stb_image as Debian ships it writes past its table for such a file.
+    std::vector<std::uint8_t> jpeg = jpegOf(8, 4);
+    const std::uint8_t marker[] = {0xFF, 0xC4};
+    const auto dht = std::search(jpeg.begin(), jpeg.end(), std::begin(marker), std::end(marker));
+    ASSERT_NE(dht, jpeg.end());
+    for (int i = 0; i < 16; ++i) dht[5 + i] = 0x20; // 16 x 32 = 512 codes
+    Log::drain();
+    EXPECT_FALSE(ImageCodec::decode(jpeg, "test"));
+    EXPECT_TRUE(Log::contains("more than 256 codes"));
+}
+
+TEST(ImageCodecTest, JpegDecodes) {
+    const std::vector<std::uint8_t> jpeg = jpegOf(8, 4);
     const auto sprite = ImageCodec::decode(jpeg, "test");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->texture()->width(), 8);

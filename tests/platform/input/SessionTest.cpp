@@ -52,6 +52,27 @@ TEST(SessionParse, EveryKindBecomesARecord) {
     EXPECT_EQ(s.lastTime(), 4.0);
 }
 
+TEST(SessionParse, AStartLineNamesHowARecordingBegan) {
+    const SessionScript s = SessionScript::parse(
+        R"({"t": 0, "do": "start", "version": "0.1.0", "seed": 18446744073709551615, "level": 4, "w": 540, "h": 960}
+{"t": 0, "do": "start", "scene": "MainMenu", "seed": null, "autoplay": true})");
+    EXPECT_EQ(s.errors(), 0);
+    ASSERT_EQ(s.lines().size(), 2u);
+    const SessionLine& a = s.lines()[0];
+    EXPECT_EQ(a.kind, SessionKind::Start);
+    EXPECT_EQ(a.version, "0.1.0");
+    EXPECT_EQ(a.seed, std::optional<std::uint64_t>(18446744073709551615ull));
+    EXPECT_EQ(a.level, std::optional<int>(4));
+    EXPECT_EQ(a.width, 540);
+    EXPECT_EQ(a.height, 960);
+    const SessionLine& b = s.lines()[1];
+    EXPECT_EQ(b.scene, "MainMenu");
+    EXPECT_FALSE(b.seed);
+    EXPECT_FALSE(b.level);
+    EXPECT_FALSE(a.autoplay);
+    EXPECT_TRUE(b.autoplay);
+}
+
 TEST(SessionParse, BadLinesAreReportedWithTheirNumberAndSkipped) {
     struct Case {
         const char* line;
@@ -69,10 +90,20 @@ TEST(SessionParse, BadLinesAreReportedWithTheirNumberAndSkipped) {
         {"{\"t\": 1, \"do\": \"key\", \"key\": \"hyper\", \"down\": true}", "unknown key"},
         {"{\"t\": 1, \"do\": \"key\", \"key\": \"a\", \"down\": 1}", "true or false"},
         {"{\"t\": 1, \"do\": \"stick\", \"x\": 2, \"y\": 0}", "-1..1"},
-        {"{\"t\": 1, \"do\": \"screen\", \"w\": 0, \"h\": 10}", "positive"},
+        {"{\"t\": 1, \"do\": \"screen\", \"w\": 0, \"h\": 10}", "1..16384"},
+        // A whole number too big for its field is refused, not cut to its low bits.
+        {"{\"t\": 1, \"do\": \"screen\", \"w\": 4294968376, \"h\": 10}", "'w' is out of range"},
+        {"{\"t\": 1, \"do\": \"touch\", \"phase\": \"up\", \"id\": -9999999999, \"x\": 1, "
+         "\"y\": 1}",
+         "'id' is out of range"},
+        {"{\"t\": 1, \"do\": \"touch\", \"phase\": \"up\", \"x\": 1e300, \"y\": 1}",
+         "'x' is out of range"},
+        {"{\"t\": 1e12, \"do\": \"quit\"}", "'t' is out of range"},
         {"{\"t\": 1, \"do\": \"hostauto\", \"video\": \"maybe\"}", "'maybe'"},
         {"{\"t\": 1, \"do\": \"hostauto\", \"channel\": 3}", "object or null"},
         {"{\"t\": 1, \"do\": \"click\", \"path\": \"\"}", "empty"},
+        {"{\"t\": 1, \"do\": \"start\", \"seed\": -3}", "'seed' must be a whole number"},
+        {"{\"t\": 1, \"do\": \"start\", \"level\": \"one\"}", "'level' must be a whole number"},
     };
     for (const Case& c : cases) {
         Log::drain();
@@ -86,6 +117,21 @@ TEST(SessionParse, BadLinesAreReportedWithTheirNumberAndSkipped) {
         EXPECT_NE(log[0].find("s.jsonl:2:"), std::string::npos) << log[0];
         EXPECT_NE(log[0].find(c.says), std::string::npos) << log[0];
     }
+}
+
+TEST(SessionParse, ALineNestedTooDeepIsRefusedAtParseTime) {
+    // 150,000 levels overflow the stack when the parsed value is copied or freed.
+    constexpr int kDepth = 150000;
+    std::string line = "{\"t\": 1, \"do\": \"snapshot\", \"label\": \"x\", \"deep\": ";
+    line.append(kDepth, '[');
+    line.append(kDepth, ']');
+    line += "}";
+    Log::drain();
+    const SessionScript s =
+        SessionScript::parse(line + "\n{\"t\": 2, \"do\": \"quit\"}", "d.jsonl");
+    EXPECT_EQ(s.errors(), 1);
+    ASSERT_EQ(s.lines().size(), 1u);
+    EXPECT_TRUE(Log::contains("d.jsonl:1: nested deeper than 128 levels"));
 }
 
 class SessionRun : public ::testing::Test {

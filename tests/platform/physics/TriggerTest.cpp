@@ -6,6 +6,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,8 @@ using physicstest::TriggerLog;
 using Lines = std::vector<std::string>;
 
 namespace {
+
+using testcases::PrintTo;
 
 class TriggerTest : public ::testing::Test {
 protected:

@@ -236,6 +236,88 @@ TEST_F(PrefsStoreTest, UnusableFileIsMovedAsideAndReplaced) {
     }
 }
 
+TEST_F(PrefsStoreTest, AFileThatCannotBeOpenedIsLeftWhereItIsAndTheStoreRunsInMemory) {
+    // Neither case says anything about the file's contents: moving it aside would hide a
+    // healthy save until the player finds it by hand.
+    const std::pair<const char*, const char*> cases[] = {
+        {"the store file is a directory", "prefs.db"},
+        {"its journal cannot be opened", "prefs.db-wal"},
+    };
+    int index = 0;
+    for (const auto& [what, blocked] : cases) {
+        SCOPED_TRACE(what);
+        const fs::path dir = subdir("case" + std::to_string(index++));
+        fs::create_directories(dir);
+        if (std::string_view(blocked) != "prefs.db") {
+            PrefsStore::open(dir.string())->setInt("TestCoins", 400);
+            std::error_code ec;
+            fs::remove(dir / blocked, ec);
+        }
+        fs::create_directories(dir / blocked);
+        const std::string original =
+            fs::is_regular_file(dir / "prefs.db") ? readBytes(dir / "prefs.db") : "";
+        Log::drain();
+        {
+            auto store = PrefsStore::open(dir.string());
+            EXPECT_FALSE(store->persistent());
+            EXPECT_FALSE(store->fallbackReason().empty());
+            EXPECT_TRUE(Log::contains("it is left as it is"))
+                << testing::PrintToString(Log::peek());
+            store->setInt("TestCoins", 1);
+        }
+        EXPECT_TRUE(asideFiles(dir).empty());
+        EXPECT_TRUE(fs::exists(dir / "prefs.db"));
+        if (!original.empty()) {
+            EXPECT_TRUE(readBytes(dir / "prefs.db") == original);
+        }
+        fs::remove_all(dir / blocked);
+        if (std::string_view(blocked) != "prefs.db") {
+            EXPECT_EQ(PrefsStore::open(dir.string())->getInt("TestCoins"), 400)
+                << "the save is back once the fault is gone";
+        }
+    }
+}
+
+TEST_F(PrefsStoreTest, ASecondStoreOnTheSameDirectoryRunsInMemory) {
+    auto first = PrefsStore::open(dir_);
+    ASSERT_TRUE(first->persistent());
+    first->setInt("TestCoins", 400);
+    Log::drain();
+    {
+        auto second = PrefsStore::open(dir_);
+        EXPECT_FALSE(second->persistent());
+        EXPECT_TRUE(Log::contains("another copy of the game is using"));
+        EXPECT_NE(second->fallbackReason().find("another copy"), std::string::npos);
+        second->setInt("TestCoins", 110); // would have overwritten the first one's coins
+    }
+    EXPECT_EQ(first->getInt("TestCoins"), 400);
+    first.reset();
+    auto third = PrefsStore::open(dir_);
+    EXPECT_TRUE(third->persistent()) << "the lock goes with the store that held it";
+    EXPECT_EQ(third->getInt("TestCoins"), 400);
+}
+
+TEST_F(PrefsStoreTest, RangedReadsClampAndLogOncePerKey) {
+    auto store = PrefsStore::open(dir_);
+    store->setInt("TankUpgradeNum5", 1000);
+    store->setInt("ItemNum0", -3);
+    store->setFloat("GameSoundValue", 7.5f);
+    Log::drain();
+    EXPECT_EQ(store->getInt("TankUpgradeNum5", 0, 15), 15);
+    EXPECT_EQ(store->getInt("TankUpgradeNum5", 0, 15), 15);
+    EXPECT_EQ(store->getInt("ItemNum0", 0, INT_MAX), 0);
+    EXPECT_EQ(store->getFloat("GameSoundValue", 0.0f, 1.0f), 1.0f);
+    EXPECT_EQ(store->getInt("Missing", 1, 15), 1) << "a missing key reads 0, then clamped";
+    const auto lines = Log::drain();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("'TankUpgradeNum5' is 1000, outside 0..15") !=
+                                       std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(store->getInt("TankUpgradeNum5"), 1000) << "the file is not rewritten by a read";
+}
+
 TEST_F(PrefsStoreTest, UnreachableDirectoryFallsBackToMemory) {
     writeBytes(dir_ / "plain", "a file, not a directory");
     for (const std::string& directory : {subdir("plain/sub"), std::string()}) {

@@ -2,6 +2,8 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +13,8 @@
 using namespace platform;
 
 namespace {
+
+using testcases::PrintTo;
 
 struct CameraCase {
     const char* name;

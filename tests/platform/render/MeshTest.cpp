@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <glm/gtc/epsilon.hpp>
 
 using namespace platform;
@@ -19,6 +21,10 @@ struct PrimitiveCase {
     glm::vec3 boundsSize;
     bool closed; // encloses its centre, so every face looks away from it
 };
+
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+    *os << "type " << int(c.type) << ", " << c.vertices << " vertices";
+}
 
 const PrimitiveCase kPrimitives[] = {
     {PrimitiveType::Cube, {4, 2, 5}, 24, 12, {4, 2, 5}, true},

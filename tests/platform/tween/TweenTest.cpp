@@ -7,6 +7,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +19,8 @@
 using namespace platform;
 
 namespace {
+
+using testcases::PrintTo;
 
 // Angle about z in degrees, in [0, 360).
 float zAngle(const Entity& e) {

@@ -10,11 +10,15 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTestKit.h"
 
+#include "CasePrinter.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
 
 namespace {
+
+using testcases::PrintTo;
 
 void expectRect(const Rect& r, glm::vec2 min, glm::vec2 max) {
     EXPECT_NEAR(r.min.x, min.x, 1e-3f);

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Writes dist/tankgame.png, the program's 256 x 256 icon (no third-party modules).
+
+A blue tank seen from above on a warm rounded tile, drawn with 4 x 4 supersampling.
+Run from anywhere; the output is deterministic.
+"""
+import math
+import struct
+import zlib
+from pathlib import Path
+
+OUT = Path(__file__).resolve().parent.parent / "dist/tankgame.png"
+SIZE = 256
+SS = 4  # samples per pixel side
+
+TILE = (0.96, 0.78, 0.42)  # warm sand
+TILE_EDGE = (0.78, 0.52, 0.22)
+TRACK = (0.16, 0.18, 0.22)
+HULL = (0.18, 0.47, 0.86)  # the player's cool blue
+HULL_DARK = (0.11, 0.30, 0.62)
+TURRET = (0.30, 0.62, 0.98)
+BARREL = (0.20, 0.24, 0.30)
+
+
+def rounded_rect(x, y, cx, cy, hw, hh, r):
+    """Signed distance to a rounded rectangle centred at (cx, cy)."""
+    qx, qy = abs(x - cx) - (hw - r), abs(y - cy) - (hh - r)
+    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+    return outside + min(max(qx, qy), 0.0) - r
+
+
+def colour_at(x, y):
+    """RGBA of one sample; y grows downwards, the barrel points up."""
+    if rounded_rect(x, y, 128, 128, 120, 120, 44) > 0:
+        return None
+    c = TILE_EDGE if rounded_rect(x, y, 128, 128, 120, 120, 44) > -10 else TILE
+    # soft shadow under the tank
+    if rounded_rect(x, y, 136, 148, 66, 80, 22) < 0:
+        c = tuple(v * 0.82 for v in c)
+    for tx in (72, 184):  # tracks
+        if rounded_rect(x, y, tx, 140, 20, 76, 10) < 0:
+            c = TRACK
+            if rounded_rect(x, y, tx, 140, 20, 76, 10) < -3 and int((y - 64) // 12) % 2 == 0:
+                c = tuple(v * 1.5 for v in TRACK)
+    if rounded_rect(x, y, 128, 140, 46, 64, 14) < 0:  # hull
+        c = HULL_DARK if rounded_rect(x, y, 128, 140, 46, 64, 14) > -6 else HULL
+    if rounded_rect(x, y, 128, 70, 9, 50, 4) < 0:  # barrel
+        c = BARREL
+    d = math.hypot(x - 128, y - 132)
+    if d < 34:  # turret
+        c = HULL_DARK if d > 29 else TURRET
+        if math.hypot(x - 118, y - 122) < 9:
+            c = tuple(min(1.0, v * 1.3) for v in TURRET)
+    return c
+
+
+def render():
+    rgba = bytearray(SIZE * SIZE * 4)
+    step = 1.0 / SS
+    for py in range(SIZE):
+        for px in range(SIZE):
+            r = g = b = a = 0.0
+            for sy in range(SS):
+                for sx in range(SS):
+                    c = colour_at(px + (sx + 0.5) * step, py + (sy + 0.5) * step)
+                    if c is None:
+                        continue
+                    r, g, b, a = r + c[0], g + c[1], b + c[2], a + 1
+            i = (py * SIZE + px) * 4
+            if a:
+                rgba[i:i + 4] = bytes(
+                    (round(255 * r / a), round(255 * g / a), round(255 * b / a), round(255 * a / SS**2)))
+    return rgba
+
+
+def write_png(path, width, height, rgba):
+    raw = b"".join(b"\x00" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9))
+    png += chunk(b"IEND", b"")
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(png)
+
+
+if __name__ == "__main__":
+    write_png(OUT, SIZE, SIZE, render())
+    print(f"wrote {OUT}")
