@@ -165,6 +165,16 @@ TEST_F(TextEffectsTest, OutlineIsARingAtItsWidthAndTheShadowGoesUnderIt) {
     EXPECT_FLOAT_EQ(l.outlineWidth(), 40.0f / 3.0f) << "an outline never swallows the letters";
     l.setOutline({0, 0, 0, 1}, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(l.outlineWidth(), 0.0f);
+
+    // A smaller font size after the outline still limits it.
+    l.setShadow({0, 0, 0, 0}, {0, 0});
+    l.setOutline({0, 0, 0, 1}, 6.0f);
+    l.setFontSize(6);
+    EXPECT_FLOAT_EQ(l.outlineWidth(), 2.0f);
+    ASSERT_EQ(l.effectPasses(1.0f, passes), 8) << "a thin ring again";
+    EXPECT_NEAR(glm::length(passes[0].offset), 2.0f, 1e-4f);
+    l.setFontSize(40);
+    EXPECT_FLOAT_EQ(l.outlineWidth(), 6.0f) << "the width as set, once it fits";
 }
 
 TEST_F(TextEffectsTest, TemplatesSetTheEffects) {
