@@ -2,6 +2,7 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NinePatch.h"
 #include "platform/ui/Sprite.h"
@@ -291,6 +292,27 @@ TEST(ToggleTest, AClickFlipsItAndShowsTheMatchingPicture) {
     tap();
     EXPECT_TRUE(toggle->isOn()) << "a disabled button's toggle stays";
     EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST(ToggleTest, WithoutAButtonItStaysUnderAGroupThatIsNotInteractable) {
+    platform::World world;
+    platform::Entity& c = uitest::canvas(world);
+    auto& group = c.addComponent<platform::AlphaGroup>();
+    platform::Entity& t = uitest::element(world, c, "T", {176, 96}).entity();
+    t.addComponent<platform::Image>();
+    auto& toggle = t.addComponent<platform::Toggle>();
+    world.step(0.0f);
+    auto& ui = world.service<platform::UiSystem>();
+    auto tap = [&] {
+        ui.pointerDown(0, uitest::kCentre);
+        ui.pointerUp(0, uitest::kCentre);
+    };
+    group.setInteractable(false);
+    tap();
+    EXPECT_FALSE(toggle.isOn()) << "under a faded or blocked panel";
+    group.setInteractable(true);
+    tap();
+    EXPECT_TRUE(toggle.isOn());
 }
 
 } // namespace
