@@ -1,7 +1,7 @@
 // Frame cost of the battle scene at its heaviest: the shipped GameScene, built the way the
-// headless runner builds it, with 30 live enemies of mixed kinds around a stationary tank, all
-// in gun range and kept alive, the tank firing at its upgrade levels, periodic skill volleys,
-// and 20 pickups lying out of reach. One iteration is one World::step(1/60 s). Counters:
+// headless runner builds it, with 30 live enemies (or 10, or 60) of mixed kinds around a stationary
+// tank, all in gun range and kept alive, the tank firing at its upgrade levels, periodic skill
+// volleys, and 20 pickups lying out of reach. One iteration is one World::step(1/60 s). Counters:
 // median and p99 frame time (ms), heap allocations and bytes per frame, and the load itself.
 //
 // Allocation sources: run under gdb with `break tank_bench_frame_allocation` (hit only for
@@ -172,34 +172,51 @@ glm::quat facing(const glm::vec3& from, const glm::vec3& to) {
     return glm::angleAxis(std::atan2(d.x, d.z), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-// Fills every free slot of the live-unit table from the enemy pools, the way the wave
-// director registers a unit, and makes every listed unit (the director's too) unkillable.
-void fillEnemies() {
+// Units beyond the live-unit table (the 60-enemy variant): they walk and fire like the others
+// but the director and the tank's targeting never see them.
+std::vector<platform::Ref<NPC>> gExtraUnits;
+
+NPC* spawnUnit(int kind, const glm::vec3& at, const glm::vec3& tank) {
+    const platform::Ref<platform::Entity> e = ObjectBuffer::InstantiateObject(
+        ObjectBuffer::NpcIdToObjectBufferId(kind), at, facing(at, tank));
+    return e ? e->getComponent<NPC>() : nullptr;
+}
+
+// Fills the first `enemies` slots of the live-unit table from the enemy pools, the way the
+// wave director registers a unit (the table's limit drops to match when fewer), puts any
+// units beyond the table's size in the field unregistered, and makes every unit unkillable.
+void fillEnemies(int enemies) {
     const glm::vec3 tank = tankPosition();
+    const int listed = std::min(enemies, kEnemies);
+    NPCManager::npcUpperLimit = listed;
     int placed = 0;
-    for (int slot = 0; slot < kEnemies; ++slot) {
-        const float angle = 6.2831853f * static_cast<float>(slot) / kEnemies;
+    for (int slot = 0; slot < enemies; ++slot) {
+        const float angle = 6.2831853f * static_cast<float>(slot) / static_cast<float>(enemies);
         // Inside the 50-unit gun range; ordinary units beyond their stop distance walk in.
         const float radius = 24.0f + static_cast<float>(slot % 4) * 6.0f;
         const glm::vec3 at = around(tank, radius, angle);
-        NPC* npc = NPCManager::SceneNpc[static_cast<std::size_t>(slot)].get();
+        NPC* npc =
+            slot < listed ? NPCManager::SceneNpc[static_cast<std::size_t>(slot)].get() : nullptr;
         if (!npc) {
-            const bool boss = slot % 10 == 9;
+            const bool boss = slot < kEnemies && slot % 10 == 9;
             const int kind =
                 boss ? kBossKinds[static_cast<std::size_t>(slot / 10)]
                      : kOrdinaryKinds[static_cast<std::size_t>(placed++) % kOrdinaryKinds.size()];
-            const platform::Ref<platform::Entity> e = ObjectBuffer::InstantiateObject(
-                ObjectBuffer::NpcIdToObjectBufferId(kind), at, facing(at, tank));
-            npc = e ? e->getComponent<NPC>() : nullptr;
+            npc = spawnUnit(kind, at, tank);
             if (!npc) continue;
-            const int index = NPCManager::AddSceneNpc(*npc);
-            if (index < 0) {
-                ObjectBuffer::DestroyBufferObject(e.get());
-                continue;
+            int index = -1;
+            if (slot < listed) {
+                index = NPCManager::AddSceneNpc(*npc);
+                if (index < 0) {
+                    ObjectBuffer::DestroyBufferObject(&npc->entity());
+                    continue;
+                }
+                ++NPCManager::currentSceneNpcSum;
+                ++NPCManager::leftNpcNum[kind];
+            } else {
+                gExtraUnits.emplace_back(npc);
             }
             npc->InitData(index, kind, kEnemyHealth, kEnemyDamage, boss ? 1 : 0);
-            ++NPCManager::currentSceneNpcSum;
-            ++NPCManager::leftNpcNum[kind];
         } else {
             npc->transform().setPosition(at);
             npc->transform().setRotation(facing(at, tank));
@@ -221,6 +238,7 @@ int activeIn(int pool) {
 int liveEnemies() {
     int n = 0;
     for (const auto& slot : NPCManager::SceneNpc) n += slot ? 1 : 0;
+    for (const auto& unit : gExtraUnits) n += unit ? 1 : 0;
     return n;
 }
 
@@ -263,6 +281,8 @@ double percentile(std::vector<double> v, double p) {
 
 void BM_BattleFrameAtFullLoad(benchmark::State& state) {
     const int upgradeLevel = static_cast<int>(state.range(0));
+    const int enemies = static_cast<int>(state.range(1));
+    gExtraUnits.clear();
     ResetGameStatics();
     platform::Log::setQuiet(true);
     platform::Resources::setDefaultRoot(TANK_RESOURCE_DIR);
@@ -274,7 +294,7 @@ void BM_BattleFrameAtFullLoad(benchmark::State& state) {
             state.SkipWithError("the battle scene could not be set up");
             return;
         }
-        fillEnemies();
+        fillEnemies(enemies);
         Keeper keeper;
         const int warmUpFrames = static_cast<int>(kWarmUpSeconds / kFrame);
         for (int i = 0; i < warmUpFrames; ++i) {
@@ -325,15 +345,19 @@ void BM_BattleFrameAtFullLoad(benchmark::State& state) {
         state.counters["projectiles"] = projectiles / frames;
         state.counters["pickups"] = pickups / frames;
     }
+    gExtraUnits.clear();
     ResetGameStatics();
     platform::PrefsStore::setInstance(nullptr);
 }
 // Upgrade levels 1 (a fresh installation: light gun, no missiles) and 15 (heavy gun, missiles,
-// shortest fire interval); a minute of game time each after the warm-up.
+// shortest fire interval) with a full table of 30 units; then 10 and 60 units at level 15 for
+// how the cost grows. A minute of game time each after the warm-up.
 BENCHMARK(BM_BattleFrameAtFullLoad)
-    ->ArgName("upgrades")
-    ->Arg(1)
-    ->Arg(15)
+    ->ArgNames({"upgrades", "enemies"})
+    ->Args({1, 30})
+    ->Args({15, 30})
+    ->Args({15, 10})
+    ->Args({15, 60})
     ->Iterations(3600)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

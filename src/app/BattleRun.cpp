@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -123,6 +124,8 @@ int runBattle(const BattleRunOptions& options) {
     long nextSample = 1;
     long frames = 0;
     std::string result = "timeout";
+    // The battle's own CPU time, set-up left out: what the real-time ratio is measured on.
+    const std::clock_t cpuStart = std::clock();
     for (;;) {
         if (options.frames > 0 && frames >= options.frames) break;
         if (options.frames == 0 && world.time().time >= options.maxSeconds) break;
@@ -152,6 +155,7 @@ int runBattle(const BattleRunOptions& options) {
     nlohmann::json attributeLevels = nlohmann::json::array();
     for (int id = 0; id < PlayerAttribute::kAttributeCount; ++id)
         attributeLevels.push_back(attributes.getAttributeLevelByPropId(id));
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const nlohmann::json summary = {
@@ -171,6 +175,7 @@ int runBattle(const BattleRunOptions& options) {
         {"attribute_levels", attributeLevels},
         {"sim_seconds", world.time().time},
         {"wall_seconds", wall},
+        {"cpu_seconds", cpu},
         {"seed", options.seed},
         {"state_hash", hashText(battleState)},
         {"frames", frames},

@@ -45,7 +45,8 @@ struct Battle {
     int seed = 0;
     Outcome outcome = Outcome::error;
     double simSeconds = 0.0;
-    std::string error; // why there is no result
+    double cpuSeconds = 0.0; // the battle loop's, 0 when not reported
+    std::string error;       // why there is no result
 };
 
 struct Running {
@@ -60,6 +61,7 @@ struct Row {
     int timeouts = 0;
     int errors = 0;
     std::vector<double> simSeconds; // of the battles with a result
+    std::vector<double> speeds;     // game seconds per CPU second
 };
 
 std::string_view trim(std::string_view s) {
@@ -160,6 +162,8 @@ void readResult(const fs::path& dir, Battle& battle) {
         return;
     }
     battle.simSeconds = sim.get<double>();
+    if (last.contains("cpu_seconds") && last["cpu_seconds"].is_number())
+        battle.cpuSeconds = last["cpu_seconds"].get<double>();
 }
 
 std::deque<std::string> lastLogLines(const fs::path& dir) {
@@ -272,24 +276,29 @@ void printTable(const SweepOptions& options, const std::vector<int>& levels,
             continue;
         }
         row.simSeconds.push_back(b.simSeconds);
+        if (b.cpuSeconds > 0.0) row.speeds.push_back(b.simSeconds / b.cpuSeconds);
     }
 
     out << "- Command: `" << options.command << "`\n";
     out << "- Upgrades: " << upgradeSettingName(options.upgrades) << " (every attribute at level "
         << upgradeSettingLevel(options.upgrades) << ")\n";
     out << fmt::format("- Battles: {} level(s) x seeds 1..{}, autopilot, timeout after {} game "
-                       "seconds; win % and median of the battles with a result\n\n",
+                       "seconds; win % and median of the battles with a result; x real time: "
+                       "median game seconds per CPU second of the battle\n\n",
                        levels.size(), options.seeds, options.maxSeconds);
-    out << "| Level | Wins | Losses | Timeouts | Errors | Win % | Median s |\n";
-    out << "|------:|-----:|-------:|---------:|-------:|------:|---------:|\n";
+    out << "| Level | Wins | Losses | Timeouts | Errors | Win % | Median s | x real time |\n";
+    out << "|------:|-----:|-------:|---------:|-------:|------:|---------:|------------:|\n";
     for (const auto& [level, row] : rows) {
         const int results = row.wins + row.losses + row.timeouts;
         const std::string winRate =
             results ? fmt::format("{:.1f}", 100.0 * row.wins / results) : std::string("-");
         const std::string mid =
             results ? fmt::format("{:.1f}", median(row.simSeconds)) : std::string("-");
-        out << fmt::format("| {:>5} | {:>4} | {:>6} | {:>8} | {:>6} | {:>5} | {:>8} |\n", level,
-                           row.wins, row.losses, row.timeouts, row.errors, winRate, mid);
+        const std::string speed =
+            row.speeds.empty() ? std::string("-") : fmt::format("{:.0f}", median(row.speeds));
+        out << fmt::format("| {:>5} | {:>4} | {:>6} | {:>8} | {:>6} | {:>5} | {:>8} | {:>11} |\n",
+                           level, row.wins, row.losses, row.timeouts, row.errors, winRate, mid,
+                           speed);
     }
     out.flush();
 }

@@ -44,8 +44,8 @@ SweepTable parseTable(const ProgramRun& run) {
     return table;
 }
 
-const std::vector<std::string> kColumns = {"Level",  "Wins",  "Losses",  "Timeouts",
-                                           "Errors", "Win %", "Median s"};
+const std::vector<std::string> kColumns = {"Level",  "Wins",  "Losses",   "Timeouts",
+                                           "Errors", "Win %", "Median s", "x real time"};
 
 std::string sweepCommand(const std::string& tmp, const std::string& args) {
     return "TMPDIR=" + tmp + " " + TANK_GAME_BINARY + " --resources " + TANK_RESOURCE_DIR + " " +
@@ -72,6 +72,7 @@ TEST(SweepTest, ATinySweepCountsEveryBattleOfEveryLevelAndCleansUp) {
         const double median = std::stod(row[6]);
         EXPECT_GT(median, 0.0) << level;
         EXPECT_LE(median, 30.1) << level; // a timeout stops at the limit
+        EXPECT_GT(std::stod(row[7]), 1.0) << level << ": battles run faster than real time";
     }
     ASSERT_GE(table.header.size(), 2u);
     EXPECT_NE(table.header[0].find(args), std::string::npos) << table.header[0];
@@ -90,7 +91,7 @@ TEST(SweepTest, BattlesWithoutAResultCountAsErrorsAndFailTheRun) {
     EXPECT_NE(run.status, 0);
     const SweepTable table = parseTable(run);
     ASSERT_TRUE(table.rows.count(2));
-    EXPECT_EQ(table.rows.at(2), (std::vector<std::string>{"2", "0", "0", "0", "2", "-", "-"}));
+    EXPECT_EQ(table.rows.at(2), (std::vector<std::string>{"2", "0", "0", "0", "2", "-", "-", "-"}));
     ASSERT_GE(table.header.size(), 2u);
     EXPECT_NE(table.header[1].find("max (every attribute at level 15)"), std::string::npos)
         << table.header[1];

@@ -5,8 +5,11 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 namespace platform {
 
@@ -20,7 +23,13 @@ class Collider;
 #define TANK_COMPONENT(Type)                                                                       \
 public:                                                                                            \
     static constexpr std::string_view kTypeName = #Type;                                           \
-    std::string_view typeName() const override { return kTypeName; }
+    std::string_view typeName() const override { return kTypeName; }                               \
+    std::uint8_t framePhases() const override {                                                    \
+        /* A subclass without its own declaration may override more. */                            \
+        if (typeid(*this) != typeid(Type)) return ::platform::Component::kAllPhases;               \
+        return ::platform::Component::phasesOf<                                                    \
+            decltype(&Type::fixedUpdate), decltype(&Type::update), decltype(&Type::lateUpdate)>(); \
+    }
 
 // Behaviour attached to an entity. The engine calls the hooks in this order: awake (when the
 // entity first goes live and active), onEnable, start (before the first step), then every
@@ -34,6 +43,17 @@ public:
     // template `template <class V> void describe(V& v) { v("speed", speed); }`, which serves
     // loading, cloning and snapshots (see Reflect.h and TANK_REGISTER_COMPONENT).
     virtual std::string_view typeName() const = 0;
+
+    // The per-frame steps a class overrides, so the frame loop lists only those components.
+    static constexpr std::uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4, kAllPhases = 7;
+    virtual std::uint8_t framePhases() const { return kAllPhases; }
+    template <class Fixed, class Update, class Late>
+    static constexpr std::uint8_t phasesOf() {
+        using Base = void (Component::*)();
+        return static_cast<std::uint8_t>((std::is_same_v<Fixed, Base> ? 0 : kFixedPhase) |
+                                         (std::is_same_v<Update, Base> ? 0 : kUpdatePhase) |
+                                         (std::is_same_v<Late, Base> ? 0 : kLatePhase));
+    }
 
     Entity& entity() const { return *entity_; }
     Transform& transform() const;
@@ -85,6 +105,9 @@ private:
     bool running_ = false; // between onEnable and onDisable
     bool started_ = false;
     bool startQueued_ = false;
+    bool inPhases_ = false;      // listed in the frame loop's phase lists
+    std::uint8_t phases_ = 0xFF; // framePhases(), asked once
+    std::uint64_t sequence_ = 0; // creation order among live components
 };
 
 } // namespace platform

@@ -115,12 +115,17 @@ int Entity::siblingIndex() const {
 }
 
 void Entity::setSiblingIndex(int index) {
-    auto& sib = parent_ ? parent_->children_ : world_->roots_;
-    auto it = std::find(sib.begin(), sib.end(), this);
-    if (it == sib.end()) return;
-    sib.erase(it);
-    index = std::clamp(index, 0, static_cast<int>(sib.size()));
-    sib.insert(sib.begin() + index, this);
+    auto move = [&](auto& sib) {
+        auto it = std::find(sib.begin(), sib.end(), this);
+        if (it == sib.end()) return;
+        sib.erase(it);
+        index = std::clamp(index, 0, static_cast<int>(sib.size()));
+        sib.insert(sib.begin() + index, this);
+    };
+    if (parent_)
+        move(parent_->children_);
+    else
+        move(world_->roots_);
 }
 
 void Entity::setAsLastSibling() { setSiblingIndex(1 << 30); }

@@ -52,7 +52,8 @@ public:
     Entity* child(std::size_t index) const {
         return index < children_.size() ? children_[index] : nullptr;
     }
-    const std::vector<Entity*>& children() const { return children_; }
+    using ChildList = std::vector<Entity*, PoolAllocator<Entity*>>;
+    const ChildList& children() const { return children_; }
     int siblingIndex() const;
     void setSiblingIndex(int index);
     void setAsLastSibling();
@@ -107,8 +108,8 @@ private:
     bool survives_ = false;
     std::size_t ownedIndex_ = 0; // slot in the world's ownership list
     Entity* parent_ = nullptr;
-    std::vector<Entity*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ChildList children_;
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>> components_;
     Transform transform_{*this};
 };
 

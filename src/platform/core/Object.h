@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/core/ObjectPool.h"
+
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -18,6 +21,13 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Entities and components live in pooled blocks, so effects that come and go every frame
+    // reuse memory instead of asking the heap.
+    static void* operator new(std::size_t bytes) { return ObjectPool::allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept {
+        ObjectPool::release(block, bytes);
+    }
 
     ObjectId id() const { return id_; }
     // True from the moment destruction was asked for; the memory lives until the frame ends.

@@ -4,6 +4,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RemapTable.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -273,9 +274,6 @@ public:
 private:
     const Entity* owner_;
 };
-
-// Maps objects of a cloned tree to their copies.
-using RemapTable = std::unordered_map<const Object*, Object*>;
 
 // Copies the declared fields of one object to another of the same type, pointing references
 // into the cloned tree at the matching copies and leaving outside references as they are.

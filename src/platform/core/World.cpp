@@ -52,19 +52,10 @@ void World::step(float realDelta) {
     runFixedSteps();
     startPending();
 
-    // Components added during the step start next frame.
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->running_ && c->started_ && !c->isDestroying()) c->update();
-    }
+    runPhase(1, [](Component& c) { c.update(); });
     runRoutines();
     runScheduled();
-    const std::size_t m = components_.size();
-    for (std::size_t i = 0; i < m; ++i) {
-        Component* c = components_[i];
-        if (c->running_ && c->started_ && !c->isDestroying()) c->lateUpdate();
-    }
+    runPhase(2, [](Component& c) { c.lateUpdate(); });
     stepping_ = serviceOrder_;
     for (System* s : stepping_) s->onLateFrame(*this);
 
@@ -76,6 +67,55 @@ void World::step(float realDelta) {
     stepping_ = serviceOrder_;
     for (System* s : stepping_) s->onFrameEnd(*this);
     if (!pendingScene_.empty()) performSceneLoad();
+}
+
+// Components that join during the pass (started ones enabled again) are reached if they sit
+// after the cursor; components created during it wait for the next frame.
+template <class Call>
+void World::runPhase(int phase, Call call) {
+    const auto p = static_cast<std::size_t>(phase);
+    std::vector<Component*>& list = phaseLists_[p];
+    std::size_t& i = phaseCursor_[p];
+    const std::uint64_t limit = nextSequence_;
+    phaseRunning_[p] = true;
+    for (i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->sequence_ < limit && c->running_ && c->started_ && !c->isDestroying()) call(*c);
+    }
+    phaseRunning_[p] = false;
+}
+
+void World::joinPhases(Component& c) {
+    if (c.inPhases_ || !c.running_ || !c.started_ || c.isDestroying()) return;
+    if (c.phases_ == 0xFF) c.phases_ = c.framePhases();
+    c.inPhases_ = true;
+    for (std::size_t p = 0; p < kPhaseCount; ++p) {
+        if (!(c.phases_ & (1u << p))) continue;
+        std::vector<Component*>& list = phaseLists_[p];
+        auto at =
+            std::upper_bound(list.begin(), list.end(), c.sequence_,
+                             [](std::uint64_t s, const Component* x) { return s < x->sequence_; });
+        const auto pos = static_cast<std::size_t>(at - list.begin());
+        list.insert(at, &c);
+        if (phaseRunning_[p] && pos <= phaseCursor_[p]) ++phaseCursor_[p];
+    }
+}
+
+void World::leavePhases(Component& c) {
+    if (!c.inPhases_) return;
+    c.inPhases_ = false;
+    for (std::size_t p = 0; p < kPhaseCount; ++p) {
+        if (!(c.phases_ & (1u << p))) continue;
+        std::vector<Component*>& list = phaseLists_[p];
+        auto at =
+            std::lower_bound(list.begin(), list.end(), c.sequence_,
+                             [](const Component* x, std::uint64_t s) { return x->sequence_ < s; });
+        if (at == list.end() || *at != &c) continue;
+        const auto pos = static_cast<std::size_t>(at - list.begin());
+        list.erase(at);
+        // Unsigned wrap-around is fine: the pass increments before reading.
+        if (phaseRunning_[p] && pos <= phaseCursor_[p]) --phaseCursor_[p];
+    }
 }
 
 void World::deliverPosted() {
@@ -99,6 +139,7 @@ void World::startPending() {
         c->startQueued_ = false;
         if (c->isDestroying() || c->started_ || !c->running_) continue;
         c->started_ = true;
+        joinPhases(*c);
         c->start();
     }
     startQueue_.clear();
@@ -117,11 +158,7 @@ void World::runFixedSteps() {
         physicsAccumulator_ -= step;
         ++steps;
         time_.inFixedStep = true;
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->running_ && c->started_ && !c->isDestroying()) c->fixedUpdate();
-        }
+        runPhase(0, [](Component& c) { c.fixedUpdate(); });
         stepping_ = serviceOrder_;
         for (System* s : stepping_) s->onFixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
@@ -160,8 +197,13 @@ Entity& World::clonePrototype(const Entity& original, Entity* parent) {
 }
 
 Entity& World::cloneTree(const Entity& src, Entity* parent, bool prototype) {
+    // The scratch tables are the world's, lent out so that a nested clone gets fresh ones.
     RemapTable remap;
+    remap.swap(cloneRemap_);
+    remap.clear();
     std::vector<std::pair<const Component*, Component*>> pairs;
+    pairs.swap(clonePairs_);
+    pairs.clear();
     // Depth-first copy of the nodes; fields are copied once every copy exists.
     auto cloneNode = [&](auto& self, const Entity& from, Entity* to) -> Entity& {
         Entity& e = adopt(std::make_unique<Entity>(*this, from.name_), to);
@@ -193,10 +235,13 @@ Entity& World::cloneTree(const Entity& src, Entity* parent, bool prototype) {
         return e;
     };
     Entity& root = cloneNode(cloneNode, src, parent);
+    remap.seal();
     for (auto [from, to] : pairs) {
         if (const ComponentType* t = ComponentRegistry::find(from->typeName()))
             t->copy(*from, *to, remap);
     }
+    remap.swap(cloneRemap_);
+    pairs.swap(clonePairs_);
     return root;
 }
 
@@ -205,7 +250,10 @@ void World::goLive(Entity& root) {
         e.live_ = true;
         e.prototype_ = false;
         entities_.push_back(&e);
-        for (auto& c : e.components_) components_.push_back(c.get());
+        for (auto& c : e.components_) {
+            c->sequence_ = nextSequence_++;
+            components_.push_back(c.get());
+        }
         for (Entity* child : e.children_) self(self, *child);
     };
     mark(mark, root);
@@ -236,6 +284,7 @@ Entity* World::instantiate(std::string_view templatePath, Entity* parent) {
 }
 
 void World::componentAttached(Component& c) {
+    c.sequence_ = nextSequence_++;
     components_.push_back(&c);
     if (c.entity_->activeInHierarchy_) enableComponent(c);
 }
@@ -248,6 +297,7 @@ void World::enableComponent(Component& c) {
     }
     if (c.isDestroying() || c.running_ || !c.enabled_ || !c.entity_->activeInHierarchy_) return;
     c.running_ = true;
+    joinPhases(c);
     c.onEnable();
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -258,6 +308,7 @@ void World::enableComponent(Component& c) {
 void World::disableComponent(Component& c) {
     if (!c.running_) return;
     c.running_ = false;
+    leavePhases(c);
     c.onDisable();
 }
 
@@ -292,6 +343,7 @@ void World::teardown(Component& c) {
     stopAllRoutines(c);
     if (c.running_) {
         c.running_ = false;
+        leavePhases(c);
         c.onDisable();
     }
     if (c.awoken_) {
@@ -331,6 +383,13 @@ void World::flushDestroyed() {
     std::erase_if(entities_, dying);
     std::erase_if(roots_, dying);
     std::erase_if(components_, dying);
+    for (auto& list : phaseLists_) {
+        std::erase_if(list, [](Component* c) {
+            if (!c->isDestroying()) return false;
+            c->inPhases_ = false;
+            return true;
+        });
+    }
     std::erase_if(startQueue_, dying);
     std::vector<Object*> queue;
     queue.swap(destroyQueue_);

@@ -2,10 +2,12 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RemapTable.h"
 #include "platform/core/Routine.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -143,6 +145,10 @@ private:
     void flushDestroyed();
     void performSceneLoad();
     void resumeRoutine(std::size_t index);
+    void joinPhases(Component& c);
+    void leavePhases(Component& c);
+    template <class Call>
+    void runPhase(int phase, Call call);
     void destroyRoutine(RoutineEntry& entry);
     Entity& adopt(std::unique_ptr<Entity> entity, Entity* parent);
     Entity& cloneTree(const Entity& src, Entity* parent, bool prototype);
@@ -162,10 +168,19 @@ private:
     std::vector<Entity*> entities_;              // live entities in creation order
     std::vector<Entity*> roots_;                 // live roots, scene and survivors
     std::vector<Component*> components_;         // live components in creation order
+    // Running, started components that override a step, one list per step in creation order;
+    // the cursor of the pass walking a list moves with insertions and removals before it.
+    static constexpr int kPhaseCount = 3;
+    std::array<std::vector<Component*>, kPhaseCount> phaseLists_;
+    std::array<std::size_t, kPhaseCount> phaseCursor_{};
+    std::array<bool, kPhaseCount> phaseRunning_{};
+    std::uint64_t nextSequence_ = 1;
     std::vector<Component*> startQueue_;
     std::vector<Object*> destroyQueue_;
     std::vector<Entity*> dyingEntities_; // flushDestroyed's scratch, kept for its capacity
     std::vector<std::pair<Ref<Entity>, double>> delayedDestroy_;
+    RemapTable cloneRemap_; // cloneTree's scratch, kept for its capacity
+    std::vector<std::pair<const Component*, Component*>> clonePairs_;
 
     std::deque<Scheduled> scheduled_; // stable while a call schedules more
     std::vector<RoutineEntry> routines_;

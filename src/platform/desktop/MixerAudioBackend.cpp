@@ -5,8 +5,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace platform::desktop {
 namespace {
@@ -30,6 +34,21 @@ bool openDevice() {
     return true;
 }
 
+// Whether any sound output can exist: a sound server's socket or an ALSA device node. When
+// none does, probing every driver only to fail costs a tenth of a second before the first
+// frame, so the dummy driver is taken at once. An explicit driver choice is always tried.
+bool soundOutputMayExist() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+    if (access("/dev/snd", F_OK) == 0) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        const std::string dir(runtime);
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (access((dir + socket).c_str(), F_OK) == 0) return true;
+    }
+    if (const char* pulse = std::getenv("PULSE_SERVER"); pulse && *pulse) return true;
+    return false;
+}
+
 // The mixer's post-mix hook, on the audio thread: the summed output of every channel.
 void SDLCALL limitOutput(void* limiter, Uint8* stream, int len) {
     static_cast<SoftLimiter*>(limiter)->process(
@@ -39,7 +58,7 @@ void SDLCALL limitOutput(void* limiter, Uint8* stream, int len) {
 } // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
-    if (!openDevice()) {
+    if (!soundOutputMayExist() || !openDevice()) {
         // A driver list does not fall back by itself: start again on the dummy driver, which
         // overrides whatever the environment asked for.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

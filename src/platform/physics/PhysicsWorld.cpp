@@ -138,6 +138,156 @@ bool touchesSphere(const WorldShape& w, const glm::vec3& center, const glm::quat
     return false;
 }
 
+// Closest points of segments p0-p1 and q0-q1; returns the squared distance between them.
+float segmentDistance2(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& q0,
+                       const glm::vec3& q1) {
+    const glm::vec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    float s = 0.0f, t = 0.0f;
+    constexpr float eps = 1e-12f;
+    if (a <= eps && e <= eps) return glm::dot(r, r);
+    if (a <= eps) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e <= eps) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            const float b = glm::dot(d1, d2);
+            const float denom = a * e - b * b;
+            s = denom > eps ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0.0f) {
+                t = 0.0f;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1.0f) {
+                t = 1.0f;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    const glm::vec3 d = (p0 + d1 * s) - (q0 + d2 * t);
+    return glm::dot(d, d);
+}
+
+// A shape placed in the world, as the trigger overlap tests see it.
+struct Placed {
+    const WorldShape* shape;
+    const glm::vec3& center;
+    const glm::quat& rotation;
+    const glm::mat3& axes; // the rotation's columns, kept with the shape's placement
+};
+
+glm::vec3 capsuleAxis(const Placed& c) {
+    glm::vec3 axis(0.0f);
+    axis[c.shape->axis] = 1.0f;
+    return c.rotation * (axis * c.shape->halfSegment);
+}
+
+// Separating-axis test of two oriented boxes (the 15 axes of two frames).
+bool boxesOverlap(const Placed& a, const Placed& b) {
+    const glm::mat3& ra = a.axes;
+    const glm::mat3& rb = b.axes;
+    const glm::vec3& ea = a.shape->half;
+    const glm::vec3& eb = b.shape->half;
+    glm::mat3 r, absR;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = glm::dot(ra[i], rb[j]);
+            // The epsilon keeps near-parallel edges from making a zero cross product look
+            // like a separating axis.
+            absR[i][j] = std::abs(r[i][j]) + 1e-6f;
+        }
+    const glm::vec3 d = b.center - a.center;
+    const glm::vec3 t(glm::dot(d, ra[0]), glm::dot(d, ra[1]), glm::dot(d, ra[2]));
+    for (int i = 0; i < 3; ++i) {
+        const float rb_ = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+        if (std::abs(t[i]) > ea[i] + rb_) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra_ = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+        const float proj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::abs(proj) > ra_ + eb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra_ = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+            const float rb_ = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+            const float proj = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+            if (std::abs(proj) > ra_ + rb_) return false;
+        }
+    }
+    return true;
+}
+
+// Squared distance from a point to a box, in the box's frame.
+float boxDistance2(const glm::vec3& local, const glm::vec3& half) {
+    const glm::vec3 nearest = glm::clamp(local, -half, half);
+    const glm::vec3 d = local - nearest;
+    return glm::dot(d, d);
+}
+
+// The distance from the capsule's segment to the box is convex along the segment, so a
+// golden-section search finds its minimum.
+bool capsuleTouchesBox(const Placed& capsule, const Placed& box) {
+    const glm::quat inv = glm::conjugate(box.rotation);
+    const glm::vec3 axis = capsuleAxis(capsule);
+    const glm::vec3 p0 = inv * (capsule.center - axis - box.center);
+    const glm::vec3 p1 = inv * (capsule.center + axis - box.center);
+    const glm::vec3& half = box.shape->half;
+    const float r2 = capsule.shape->radius * capsule.shape->radius;
+    auto at = [&](float t) { return boxDistance2(p0 + (p1 - p0) * t, half); };
+    constexpr float kGolden = 0.618034f;
+    float lo = 0.0f, hi = 1.0f;
+    float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+    float f1 = at(x1), f2 = at(x2);
+    for (int i = 0; i < 32 && std::min(f1, f2) > r2; ++i) {
+        if (f1 < f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - kGolden * (hi - lo);
+            f1 = at(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + kGolden * (hi - lo);
+            f2 = at(x2);
+        }
+    }
+    return std::min({f1, f2, at(0.0f), at(1.0f)}) <= r2;
+}
+
+// Whether two placed shapes touch; the test trigger pairs use instead of contact manifolds.
+bool shapesOverlap(const Placed& a, const Placed& b) {
+    const ColliderShape ka = a.shape->kind, kb = b.shape->kind;
+    if (ka == ColliderShape::Box && kb == ColliderShape::Box) return boxesOverlap(a, b);
+    if (ka == ColliderShape::Sphere)
+        return touchesSphere(*b.shape, b.center, b.rotation, a.center, a.shape->radius);
+    if (kb == ColliderShape::Sphere)
+        return touchesSphere(*a.shape, a.center, a.rotation, b.center, b.shape->radius);
+    if (ka == ColliderShape::Capsule && kb == ColliderShape::Capsule) {
+        const glm::vec3 da = capsuleAxis(a), db = capsuleAxis(b);
+        const float r = a.shape->radius + b.shape->radius;
+        return segmentDistance2(a.center - da, a.center + da, b.center - db, b.center + db) <=
+               r * r;
+    }
+    return ka == ColliderShape::Capsule ? capsuleTouchesBox(a, b) : capsuleTouchesBox(b, a);
+}
+
+// Trigger pairs and objects without a contact response get no contact manifold: the pair
+// list alone decides what the overlap tests look at.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -169,6 +319,7 @@ struct PhysicsWorld::Impl {
         WorldShape shapeInWorld;
         glm::vec3 center{0.0f}; // world centre of the shape
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::mat3 axes{1.0f};
         float bound = 0.0f;
         float mass = 0.0f; // as applied to Bullet
     };
@@ -206,6 +357,10 @@ struct PhysicsWorld::Impl {
         // New pairs are found in bulk at each step; finding them at every move costs a tree
         // walk per moved object.
         broadphase.m_deferedcollide = true;
+        dispatcher.setNearCallback(nearCallback);
+        // Objects that did not move keep their boxes: followers are refreshed as they move
+        // and sleep otherwise; only bodies Bullet moves itself are active.
+        dynamics.setForceUpdateAllAabbs(false);
         dynamics.setGravity(btVector3(0, 0, 0));
         previous.reserve(256);
         current.reserve(256);
@@ -293,7 +448,7 @@ struct PhysicsWorld::Impl {
         s.mask = s.collider ? layerMasks[static_cast<std::size_t>(s.layer)] : 0u;
         btRigidBody* o = s.object.get();
         dynamics.addRigidBody(o, s.group, static_cast<int>(s.mask));
-        o->forceActivationState(DISABLE_DEACTIVATION);
+        o->forceActivationState(s.mode == Mode::Follower ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         s.inWorld = true;
         s.pendingInsert = false;
     }
@@ -407,6 +562,7 @@ struct PhysicsWorld::Impl {
     void placeShape(Slot& s) {
         s.center = s.pose.position + s.pose.rotation * (s.pose.scale * s.localCenter);
         s.rotation = s.geometry.upright ? glm::quat(1, 0, 0, 0) : s.pose.rotation;
+        s.axes = glm::mat3_cast(s.rotation);
     }
 
     btTransform objectTransform(const Slot& s) const {
@@ -494,7 +650,8 @@ struct PhysicsWorld::Impl {
             o.setWorldTransform(t);
             // A kinematic body's velocity comes from its motion; anything else is teleported.
             if (s.mode != Mode::Kinematic || s.pendingInsert) o.setInterpolationWorldTransform(t);
-            if (s.inWorld && !forStep) dynamics.updateSingleAabb(&o);
+            // Bullet refreshes the boxes of active bodies in its step; followers sleep.
+            if (s.inWorld && (!forStep || s.mode == Mode::Follower)) dynamics.updateSingleAabb(&o);
         }
 
         if (s.pendingInsert)
@@ -576,21 +733,25 @@ struct PhysicsWorld::Impl {
 
     void collectPairs() {
         current.clear();
-        const int n = dispatcher.getNumManifolds();
-        for (int i = 0; i < n; ++i) {
-            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const int contacts = m->getNumContacts();
-            if (contacts == 0) continue;
-            const int ia = m->getBody0()->getUserIndex();
-            const int ib = m->getBody1()->getUserIndex();
+        const btBroadphasePairArray& pairs =
+            broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            const btBroadphasePair& pair = pairs[i];
+            const int ia = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)
+                               ->getUserIndex();
+            const int ib = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)
+                               ->getUserIndex();
             const Slot& a = slots[static_cast<std::size_t>(ia)];
             const Slot& b = slots[static_cast<std::size_t>(ib)];
             if (!a.trigger && !b.trigger) continue;
             if (!a.collider || !b.collider) continue;
-            bool touching = false;
-            for (int j = 0; j < contacts && !touching; ++j)
-                touching = m->getContactPoint(j).getDistance() <= 0.0f;
-            if (!touching) continue;
+            // Boxes in the pair list may be a step stale; the shapes decide.
+            const float reach = a.bound + b.bound;
+            const glm::vec3 gap = a.center - b.center;
+            if (glm::dot(gap, gap) > reach * reach) continue;
+            if (!shapesOverlap({&a.shapeInWorld, a.center, a.rotation, a.axes},
+                               {&b.shapeInWorld, b.center, b.rotation, b.axes}))
+                continue;
             TouchPair p;
             const bool aFirst = a.serial < b.serial;
             p.a = aFirst ? ia : ib;
@@ -788,7 +949,10 @@ void PhysicsWorld::step(float dt) {
     if (m.delivering) return;
     m.sync(true);
     m.pushBodies(dt);
-    if (dt > 0.0f) m.dynamics.stepSimulation(dt, 0, dt);
+    if (dt > 0.0f)
+        m.dynamics.stepSimulation(dt, 0, dt);
+    else
+        m.broadphase.calculateOverlappingPairs(&m.dispatcher);
     m.pullBodies();
     m.collectPairs();
     m.deliver();

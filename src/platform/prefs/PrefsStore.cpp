@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/prefs/PrefsCheckpointer.h"
 
 #include <sqlite3.h>
 
@@ -166,6 +167,7 @@ PrefsStore::~PrefsStore() {
 }
 
 void PrefsStore::close() {
+    checkpointer_.reset();
     for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_, &deleteAll_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -234,6 +236,10 @@ PrefsStore::Opened PrefsStore::setUp(const std::string& file, std::string& reaso
         if (rc != SQLITE_OK) return fail(rc);
     }
     path_ = memory ? std::string() : file;
+    if (!memory) {
+        checkpointer_ = std::make_unique<PrefsCheckpointer>();
+        if (!checkpointer_->start(db_, file)) checkpointer_.reset();
+    }
     return Opened::Ok;
 }
 
@@ -395,9 +401,9 @@ void PrefsStore::deleteAll() {
 }
 
 void PrefsStore::save() {
-    // Every write already commits before it returns, and SQLite checkpoints the journal on
-    // its own. Callers flush after each change, so a forced checkpoint here would only put the
-    // disk wait back into every write.
+    // Every write already commits before it returns, and the checkpoint worker copies the
+    // journal back on its own. Callers flush after each change, so a forced checkpoint here would
+    // only put the disk wait back into every write.
 }
 
 bool PrefsStore::lookup(std::string_view key) const {

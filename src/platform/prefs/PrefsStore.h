@@ -13,6 +13,8 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+class PrefsCheckpointer;
+
 // Persistent int/float/string values by key, kept in `prefs.db` (SQLite, WAL journal,
 // synchronous=NORMAL). Every set and delete is its own committed transaction, so a write that
 // returned survives the process being killed (a power cut may roll back the last few). Missing keys
@@ -20,8 +22,8 @@ namespace platform {
 // are logged, never thrown: a damaged file (not a database, reported corrupt, failing its
 // integrity check) is moved aside and replaced; on any other failure (permissions, a full disk,
 // another process holding the data directory's lock) the file stays where it is and the store
-// runs in memory. Use it from the main thread only (statements are shared,
-// not locked).
+// runs in memory. Use it from the main thread only (statements are shared, not locked); a file
+// store's WAL checkpoints run on a worker thread of their own.
 //
 // Process-wide access: the app calls `useDirectory(dataDir)` once at startup (or
 // `setInstance`); the game reads and writes through `instance()`. Until configured,
@@ -101,6 +103,7 @@ private:
     std::string fallbackReason_;
     int lockFd_ = -1; // the data directory's lock, held while the store is open
     mutable std::set<std::string, std::less<>> clampedKeys_; // logged once each
+    std::unique_ptr<PrefsCheckpointer> checkpointer_; // WAL checkpoints off this thread
 };
 
 } // namespace platform

@@ -318,3 +318,37 @@ TEST_F(LifecycleTest, AnEnableHookThatDeactivatesItsEntityKeepsTheChildrenOff) {
 }
 
 } // namespace
+
+TEST_F(LifecycleTest, APassReachesComponentsSwitchedOnAfterItsCursorInCreationOrder) {
+    Recorder& a = make("a");
+    Recorder& b = make("b");
+    Recorder& c = make("c");
+    Recorder& d = make("d");
+    world.step(0.016f); // all started
+    c.entity().setActive(false);
+    d.entity().setActive(false);
+    journal().clear();
+    // a switches on d (after it) and turns b (after it) off; d then switches c back on, which
+    // sits before d: c waits for the next frame, d runs in this one.
+    a.onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        d.entity().setActive(true);
+        b.setEnabled(false);
+    };
+    d.onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        c.entity().setActive(true);
+    };
+    world.step(0.016f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"a:update", "d:enable", "b:disable", "d:update",
+                                                   "c:enable", "a:late", "c:late", "d:late"}));
+    journal().clear();
+    // A component that switches itself off mid-pass does not make the pass skip its neighbour.
+    a.onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        self.setEnabled(false);
+    };
+    world.step(0.016f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"a:update", "a:disable", "c:update", "d:update",
+                                                   "c:late", "d:late"}));
+}

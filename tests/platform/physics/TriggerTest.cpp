@@ -1,6 +1,7 @@
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsTestComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -107,6 +108,65 @@ INSTANTIATE_TEST_SUITE_P(
                                true},
                       PassCase{"two triggers", Motion::Transform, true, true, true},
                       PassCase{"layers that do not meet", Motion::DynamicBody, true, false, false}),
+    [](const auto& info) {
+        std::string name = info.param.label;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// Shapes whose bounding boxes overlap but whose volumes may not: the volumes decide.
+struct ShapeCase {
+    const char* label;
+    ColliderShape other;
+    glm::vec3 position;
+    float yawDegrees; // both shapes
+    bool touching;
+};
+
+class TriggerShapeTest : public TriggerTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(TriggerShapeTest, OnlyTouchingVolumesMakeAPair) {
+    const ShapeCase& c = GetParam();
+    const glm::quat yaw = glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0, 1, 0));
+    BoxCollider& zone = make<BoxCollider>("Zone", {0, 0, 0});
+    zone.isTrigger = true;
+    zone.transform().setRotation(yaw);
+    Entity& other = world.createEntity("Other");
+    other.transform().setPosition(c.position);
+    other.transform().setRotation(yaw);
+    switch (c.other) {
+    case ColliderShape::Box:
+        other.addComponent<BoxCollider>();
+        break;
+    case ColliderShape::Sphere:
+        other.addComponent<SphereCollider>();
+        break;
+    case ColliderShape::Capsule: {
+        auto& capsule = other.addComponent<CapsuleCollider>();
+        capsule.radius = 0.25f;
+        capsule.height = 4.0f;
+        capsule.direction = CapsuleDirection::X; // along x: its end reaches over the box
+        break;
+    }
+    }
+    steps(2);
+    EXPECT_EQ(physics.touchingTriggerPairCount(), c.touching ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TriggerShapeTest,
+    ::testing::Values(
+        // Diamonds side by side: edges 0.09 apart, or overlapping by 0.2.
+        ShapeCase{"turned boxes apart", ColliderShape::Box, {1.0f, 0, 1.0f}, 45.0f, false},
+        ShapeCase{"turned boxes touching", ColliderShape::Box, {0.6f, 0, 0.6f}, 45.0f, true},
+        // A sphere off the corner of a box: 0.07 short, or 0.08 in.
+        ShapeCase{"sphere off a corner", ColliderShape::Sphere, {0.9f, 0, 0.9f}, 0.0f, false},
+        ShapeCase{"sphere at a corner", ColliderShape::Sphere, {0.8f, 0, 0.8f}, 0.0f, true},
+        // A capsule whose cap end lies over the box's face: 0.02 in, or 0.02 short.
+        ShapeCase{"capsule end over a face", ColliderShape::Capsule, {2.0f, 0, 0.73f}, 0.0f, true},
+        ShapeCase{
+            "capsule end beside a face", ColliderShape::Capsule, {2.0f, 0, 0.77f}, 0.0f, false}),
     [](const auto& info) {
         std::string name = info.param.label;
         for (char& ch : name)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace platform {
+
+// Free lists of small blocks by size class, for the storage of entities, components and their
+// bookkeeping vectors. A short-lived effect entity gives its blocks back when it is freed and
+// the next one takes them, so churn stops touching the heap once the lists are warm. Blocks are
+// never returned to the heap while the thread runs; each thread keeps lists of its own.
+class ObjectPool {
+public:
+    static constexpr std::size_t kGranule = 16;
+    static constexpr std::size_t kLargest = 2048; // bigger blocks go to the heap directly
+
+    static void* allocate(std::size_t bytes);
+    static void release(void* block, std::size_t bytes) noexcept;
+    // Blocks parked in this thread's lists, for tests and benchmarks.
+    static std::size_t parkedBlocks();
+};
+
+// A standard allocator over the pool, for containers that live inside pooled objects.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(ObjectPool::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { ObjectPool::release(p, n * sizeof(T)); }
+    template <class U>
+    friend bool operator==(const PoolAllocator&, const PoolAllocator<U>&) {
+        return true;
+    }
+};
+
+} // namespace platform
