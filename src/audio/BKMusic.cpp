@@ -9,6 +9,7 @@
 #include "progress/BrawnManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 TANK_REGISTER_COMPONENT(BKMusic)
 
@@ -39,7 +40,7 @@ void BKMusic::Play(std::string_view res, float desTime) {
 void BKMusic::PlayOwned(AudioSource& source) {
     if (BKMusic* m = Instance()) {
         const std::shared_ptr<const platform::AudioClip> clip = source.clip();
-        if (clip) m->count(m->voicesOf(clip->path(), clip), true);
+        if (clip && !clip->isEmpty()) m->count(m->voicesOf(clip->path(), clip), true);
         source.setMute(BrawnManager::Instance().SoundValue() <= 0.0f);
     }
     source.play();
@@ -160,14 +161,22 @@ Entity& BKMusic::startTemp(Voices* v, const ClipPtr& clip) {
     source.setPlayOnAwake(false);
     source.setClip(clip);
     source.setVolume(BrawnManager::Instance().SoundValue());
-    if (v) count(*v, true);
-    if (v && clip && !clip->isEmpty() && takeVoice(*v, source)) source.play();
+    if (v && clip && !clip->isEmpty() && takeVoice(*v, source)) {
+        count(*v, true);
+        source.play();
+    }
     return e;
 }
 
 void BKMusic::PlaySound(std::string_view res) { PlaySound(res, kSoundSeconds); }
 
 void BKMusic::PlaySound(std::string_view res, float desTime) {
+    if (!std::isfinite(desTime) || desTime <= 0.0f) {
+        // Such a timer would never fire, or fire at once: the entity would stay or never sound.
+        Log::error("BKMusic: lifetime {} for '{}' is not a positive number of seconds; using {} s",
+                   desTime, res, kSoundSeconds);
+        desTime = kSoundSeconds;
+    }
     Voices& v = voicesOf(res);
     Entity& e = startTemp(&v, v.clip);
     world().destroy(e, desTime);
@@ -201,17 +210,7 @@ void BKMusic::PlayVoice() {
     const std::string& name =
         talkVoiceRes[static_cast<std::size_t>(platform::Random::range(0, kVoiceLines))];
     Voices& v = voicesOf("Sounds/" + name);
-    Entity& e = startTemp(&v, v.clip);
-    if (isStopVoice) {
-        world().destroy(e);
-        return;
-    }
-    const platform::Ref<Entity> line(&e);
-    // A missing line has no length; waiting a second keeps the loop from spinning every frame.
-    const float wait = v.clip->isEmpty() ? 1.0f : v.clip->length();
-    startRoutine(AudioPlayFinished(wait, [this, line] {
-        if (Entity* done = line.get()) world().destroy(*done, 1.0f);
-    }));
+    startLine(&v, v.clip, nullptr);
 }
 
 void BKMusic::PlayVoice(const std::vector<ClipPtr>& audioClips) {
@@ -221,16 +220,20 @@ void BKMusic::PlayVoice(const std::vector<ClipPtr>& audioClips) {
     }
     const ClipPtr& clip = audioClips[static_cast<std::size_t>(
         platform::Random::range(0, static_cast<int>(audioClips.size())))];
-    Entity& e = startTemp(clip ? &voicesOf(clip->path(), clip) : nullptr, clip);
-    if (isStopVoice) {
-        world().destroy(e);
-        return;
-    }
-    const platform::Ref<Entity> line(&e);
+    startLine(clip ? &voicesOf(clip->path(), clip) : nullptr, clip, &audioClips);
+}
+
+void BKMusic::startLine(Voices* v, const ClipPtr& clip, const std::vector<ClipPtr>* audioClips) {
+    // After ClaerVoice the line would go as it is made: it is not started at all.
+    if (isStopVoice) return;
+    const platform::Ref<Entity> line(&startTemp(v, clip));
+    // A missing line has no length; waiting a second keeps the loop from spinning every frame.
     const float wait = !clip || clip->isEmpty() ? 1.0f : clip->length();
-    startRoutine(MoreAudioPlayFinished(wait, audioClips, [this, line] {
-        if (Entity* done = line.get()) world().destroy(*done, 1.0f);
-    }));
+    std::function<void()> done = [this, line] {
+        if (Entity* e = line.get()) world().destroy(*e, 1.0f);
+    };
+    startRoutine(audioClips ? MoreAudioPlayFinished(wait, *audioClips, std::move(done))
+                            : AudioPlayFinished(wait, std::move(done)));
 }
 
 platform::Routine BKMusic::AudioPlayFinished(float time, std::function<void()> callback) {

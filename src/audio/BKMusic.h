@@ -105,6 +105,9 @@ private:
     void count(Voices& v, bool played);
     // Makes the temporary entity and starts the clip at the sound volume on a voice of v's.
     platform::Entity& startTemp(Voices* v, const ClipPtr& clip);
+    // One line of a voice loop and the routine that carries it on: AudioPlayFinished, or
+    // MoreAudioPlayFinished over audioClips when given.
+    void startLine(Voices* v, const ClipPtr& clip, const std::vector<ClipPtr>* audioClips);
     // False when the copy stays silent: one of the clip started this frame already.
     bool takeVoice(Voices& v, platform::AudioSource& source);
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 using platform::AudioSource;
@@ -147,6 +148,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LifetimeCase{"winPlaysTenSeconds", "Sounds/Win", 10.0f, 10.0f, true},
                       LifetimeCase{"missingClipPlaysNothing", "Sounds/Nope", -1.0f, 1.0f, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BKMusicTest, ALifetimeThatIsNoPositiveNumberIsLoggedAndTakesASecond) {
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), 0.0f, -3.0f,
+                         std::numeric_limits<float>::infinity()};
+    for (const float desTime : bad) {
+        platform::Log::drain();
+        music->PlaySound("Sounds/Long", desTime);
+        ASSERT_EQ(temps().size(), 1u) << desTime;
+        const Ref<Entity> temp(temps()[0]);
+        EXPECT_TRUE(platform::Log::contains("lifetime")) << desTime;
+        run(1.0f - kStep);
+        EXPECT_TRUE(temp) << desTime;
+        run(kStep);
+        EXPECT_FALSE(temp) << desTime;
+        run(kStep);
+    }
+}
 
 TEST_F(BKMusicTest, AMissingClipIsLoggedOnceByName) {
     music->PlaySound("Sounds/Nope");
@@ -282,6 +300,28 @@ TEST_F(BKMusicTest, ManyCopiesOfOneClipKeepOnlyTheNewestVoices) {
     ASSERT_EQ(drained.size(), 2u);
     EXPECT_EQ(drained[0], (std::pair<std::string, int>{"Sounds/Hit", 6}));
     EXPECT_TRUE(music->DrainPlayed().empty()) << "only what was played since";
+}
+
+TEST_F(BKMusicTest, OnlyCopiesThatStartAreCountedAsPlayed) {
+    auto played = [&](std::string_view clip) {
+        for (const auto& c : music->PlayedCounts())
+            if (c.clip == clip) return c.played;
+        return 0;
+    };
+    music->PlaySound("Sounds/Nope");
+    music->PlaySound("Sounds/Hit");
+    music->PlaySound("Sounds/Hit"); // a double in the same frame stays silent
+    EXPECT_EQ(played("Sounds/Nope"), 0) << "a missing clip is only a warning";
+    EXPECT_EQ(played("Sounds/Hit"), 1);
+    EXPECT_EQ(music->PlayedCounts()[1].cut, 1);
+    EXPECT_EQ(music->DrainPlayed(), (std::vector<std::pair<std::string, int>>{{"Sounds/Hit", 1}}));
+
+    music->ClaerVoice();
+    music->PlayVoice();
+    music->PlayVoice({world.service<platform::AudioSystem>().loadClip("Sounds/Long")});
+    EXPECT_TRUE(temps().empty());
+    EXPECT_TRUE(music->DrainPlayed().empty()) << "voice lines after ClaerVoice never start";
+    EXPECT_EQ(played("Sounds/Long"), 0);
 }
 
 TEST_F(BKMusicTest, NumberedSoundsPlayTheirConfiguredSource) {

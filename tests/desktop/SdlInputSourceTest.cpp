@@ -8,6 +8,7 @@
 #include "platform/input/SessionScript.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,27 @@ TEST_F(SdlInputSourceTest, KeysReachTheGameAndLosingFocusLiftsEverything) {
     EXPECT_FALSE(input().getKey(Key::R));
     ASSERT_NE(touch(0), nullptr);
     EXPECT_EQ(touch(0)->phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlInputSourceTest, ATabFocusesForAReturnInTheSameFrameAndAClickHidesItAgain) {
+    platform::Entity& canvas = uitest::canvas(world);
+    int clicks = 0;
+    uitest::button(world, canvas, "Ok", {200, 100}, clicks);
+    frame();
+    source->handle(key(SDL_KEYDOWN, SDL_SCANCODE_TAB));
+    source->handle(key(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
+    frame();
+    EXPECT_FALSE(input().getKey(Key::Return)) << "the focused button took it";
+    source->handle(key(SDL_KEYUP, SDL_SCANCODE_RETURN));
+    frame();
+    EXPECT_EQ(clicks, 1);
+
+    source->handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    source->handle(key(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
+    frame();
+    EXPECT_TRUE(input().getKeyDown(Key::Return)) << "after a click the game has the keys";
+    EXPECT_FALSE(source->focusVisible());
+    EXPECT_EQ(clicks, 1);
 }
 
 // Touch phases and positions of every frame, for comparing runs.

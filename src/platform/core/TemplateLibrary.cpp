@@ -149,6 +149,9 @@ Entity* TemplateLibrary::buildNode(const nlohmann::json& j, Entity* parent, std:
                        it->get<std::string>());
             return nullptr;
         }
+        if (j.contains("$template"))
+            Log::error("{}: entity '{}': both '$child' and '$template'; the template is not used",
+                       file, e->path());
         fromTemplate = true;
     } else if (auto it = j.find("$template"); it != j.end()) {
         if (!it->is_string()) {

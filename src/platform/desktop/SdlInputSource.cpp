@@ -83,6 +83,8 @@ bool SdlInputSource::handle(const SDL_Event& e) {
                 break;
             }
         }
+        // The keys after a press of the mouse or a finger reach the game again.
+        if (p.kind == Kind::Down) focusVisible_ = false;
         pending_.push_back(p);
     };
     switch (e.type) {
@@ -127,6 +129,8 @@ bool SdlInputSource::handle(const SDL_Event& e) {
             Pending p{Kind::FocusStep};
             p.button = (e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1;
             pending_.push_back(p);
+            // A Return later in the same frame already belongs to the focus.
+            focusVisible_ = true;
         }
         const bool pressKey =
             s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER || s == SDL_SCANCODE_SPACE;

@@ -27,9 +27,11 @@ bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 void TextLabel::setOutline(const glm::vec4& color, float width) {
     outlineColor_ = color;
-    // Past a third of the glyph size an outline swallows the letters.
-    outlineWidth_ = std::isfinite(width) ? std::clamp(width, 0.0f, float(fontSize_) / 3.0f) : 0.0f;
+    // Limited where it is read, so a later font size is also respected.
+    outlineWidth_ = std::isfinite(width) ? std::max(width, 0.0f) : 0.0f;
 }
+
+float TextLabel::outlineWidth() const { return std::min(outlineWidth_, float(fontSize_) / 3.0f); }
 
 void TextLabel::setShadow(const glm::vec4& color, glm::vec2 offset) {
     shadowColor_ = color;
@@ -45,12 +47,12 @@ void TextLabel::awake() {
 int TextLabel::effectPasses(float alpha, EffectPasses& out) const {
     int n = 0;
     const float outlineAlpha = outlineColor_.w * alpha;
-    const bool outline = outlineWidth_ > 0.0f && outlineAlpha > 0.0f;
+    const float width = outlineWidth();
+    const bool outline = width > 0.0f && outlineAlpha > 0.0f;
     auto ring = [&](glm::vec2 centre, int copies, const glm::vec4& color) {
         for (int i = 0; i < copies; ++i) {
             const float a = float(i) * 2.0f * std::numbers::pi_v<float> / float(copies);
-            out[std::size_t(n++)] = {centre + glm::vec2(std::cos(a), std::sin(a)) * outlineWidth_,
-                                     color};
+            out[std::size_t(n++)] = {centre + glm::vec2(std::cos(a), std::sin(a)) * width, color};
         }
     };
     const glm::vec4 shadow(glm::vec3(shadowColor_), shadowColor_.w * alpha);
@@ -63,8 +65,7 @@ int TextLabel::effectPasses(float alpha, EffectPasses& out) const {
     }
     // Eight copies close a thin ring; a wide one needs sixteen to stay round.
     if (outline)
-        ring(glm::vec2(0.0f), outlineWidth_ > 2.5f ? 16 : 8,
-             {glm::vec3(outlineColor_), outlineAlpha});
+        ring(glm::vec2(0.0f), width > 2.5f ? 16 : 8, {glm::vec3(outlineColor_), outlineAlpha});
     return n;
 }
 

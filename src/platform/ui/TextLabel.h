@@ -64,7 +64,8 @@ public:
     void setFont(std::string_view path) { font_ = std::string(path); }
 
     const glm::vec4& outlineColor() const { return outlineColor_; }
-    float outlineWidth() const { return outlineWidth_; }
+    // As set, but at most a third of the font size: past that an outline swallows the letters.
+    float outlineWidth() const;
     void setOutline(const glm::vec4& color, float width);
     const glm::vec4& shadowColor() const { return shadowColor_; }
     glm::vec2 shadowOffset() const { return shadowOffset_; }

@@ -1,6 +1,7 @@
 #include "platform/ui/Toggle.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 
 namespace platform {
@@ -17,7 +18,8 @@ void Toggle::setIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::onPointerClick(const PointerEvent&) {
-    if (const Button* b = getComponent<Button>(); b && !b->isInteractable()) return;
+    const Button* b = getComponent<Button>();
+    if (b ? !b->isInteractable() : !AlphaGroup::interactableAt(entity())) return;
     setIsOn(!isOn_);
 }
 

@@ -9,8 +9,8 @@
 namespace platform {
 
 // A two-state switch: a click flips isOn (while the Button on its entity, if any, is
-// interactable) and shows onGraphic or offGraphic, whichever matches. Listeners hear each
-// change of state.
+// interactable, and without one while its alpha groups allow it) and shows onGraphic or offGraphic,
+// whichever matches. Listeners hear each change of state.
 class Toggle : public Component, public PointerHandler {
     TANK_COMPONENT(Toggle)
 public:

@@ -105,6 +105,7 @@ TEST_F(TemplateTest, BadTemplatesAreReportedWithFileAndField) {
         {"Prefabs/Broken/Deep", "nested deeper than 128 levels", false},
         {"Prefabs/Broken/SelfNesting", "includes itself", true},
         {"Prefabs/Broken/MissingChild", "no child 'Nozzle' to override", true},
+        {"Prefabs/Broken/ChildAndTemplate", "Turret/Barrel': both '$child' and '$template'", true},
         {"Prefabs/Missing", "resource not found", false},
         {"../escape", "resource path refused", false},
     };

@@ -2,6 +2,7 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NinePatch.h"
 #include "platform/ui/Sprite.h"
@@ -165,6 +166,16 @@ TEST_F(TextEffectsTest, OutlineIsARingAtItsWidthAndTheShadowGoesUnderIt) {
     EXPECT_FLOAT_EQ(l.outlineWidth(), 40.0f / 3.0f) << "an outline never swallows the letters";
     l.setOutline({0, 0, 0, 1}, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(l.outlineWidth(), 0.0f);
+
+    // A smaller font size after the outline still limits it.
+    l.setShadow({0, 0, 0, 0}, {0, 0});
+    l.setOutline({0, 0, 0, 1}, 6.0f);
+    l.setFontSize(6);
+    EXPECT_FLOAT_EQ(l.outlineWidth(), 2.0f);
+    ASSERT_EQ(l.effectPasses(1.0f, passes), 8) << "a thin ring again";
+    EXPECT_NEAR(glm::length(passes[0].offset), 2.0f, 1e-4f);
+    l.setFontSize(40);
+    EXPECT_FLOAT_EQ(l.outlineWidth(), 6.0f) << "the width as set, once it fits";
 }
 
 TEST_F(TextEffectsTest, TemplatesSetTheEffects) {
@@ -281,6 +292,27 @@ TEST(ToggleTest, AClickFlipsItAndShowsTheMatchingPicture) {
     tap();
     EXPECT_TRUE(toggle->isOn()) << "a disabled button's toggle stays";
     EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST(ToggleTest, WithoutAButtonItStaysUnderAGroupThatIsNotInteractable) {
+    platform::World world;
+    platform::Entity& c = uitest::canvas(world);
+    auto& group = c.addComponent<platform::AlphaGroup>();
+    platform::Entity& t = uitest::element(world, c, "T", {176, 96}).entity();
+    t.addComponent<platform::Image>();
+    auto& toggle = t.addComponent<platform::Toggle>();
+    world.step(0.0f);
+    auto& ui = world.service<platform::UiSystem>();
+    auto tap = [&] {
+        ui.pointerDown(0, uitest::kCentre);
+        ui.pointerUp(0, uitest::kCentre);
+    };
+    group.setInteractable(false);
+    tap();
+    EXPECT_FALSE(toggle.isOn()) << "under a faded or blocked panel";
+    group.setInteractable(true);
+    tap();
+    EXPECT_TRUE(toggle.isOn());
 }
 
 } // namespace
