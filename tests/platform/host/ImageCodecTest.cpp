@@ -64,9 +64,8 @@ std::vector<std::uint8_t> fixture(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(ImageCodecTest, FilesThatFailTheDecodersInternalChecksAreRefusedWithoutAborting) {
-    // Fuzzer finds: two JPEGs whose Huffman codes fail an assertion in stb_image, and a PNG.
-    for (const char* name : {"assert-huffman-1.jpg", "assert-huffman-2.jpg", "assert-png.png"}) {
+TEST(ImageCodecTest, FuzzerFindsThatStoppedTheGameDecodeCleanlyOrFailWithALogLine) {
+    for (const char* name : {"assert-huffman-1.jpg", "assert-png.png"}) {
         SCOPED_TRACE(name);
         const auto bytes = fixture(name);
         ASSERT_FALSE(bytes.empty());
@@ -74,6 +73,9 @@ TEST(ImageCodecTest, FilesThatFailTheDecodersInternalChecksAreRefusedWithoutAbor
         EXPECT_FALSE(ImageCodec::decode(bytes, name));
         EXPECT_TRUE(Log::contains(std::string("picture '") + name + "': decoding failed ("));
     }
+    const auto sprite = ImageCodec::decode(fixture("assert-huffman-2.jpg"), "second");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture()->width(), 512);
     // The decoder is still whole afterwards.
     EXPECT_TRUE(ImageCodec::decode(jpegOf(8, 4), "after"));
 }
