@@ -64,6 +64,21 @@ bool jpegTablesHold(std::span<const std::uint8_t> b) {
     return true;
 }
 
+// False when an empty IDAT chunk comes before any IDAT data. stb then copies zero bytes to its
+// still unallocated data buffer, a null pointer, which is undefined behaviour.
+bool pngDataStartsWithBytes(std::span<const std::uint8_t> b) {
+    std::size_t pos = 8;
+    while (pos + 8 <= b.size()) {
+        const std::uint32_t length = std::uint32_t(b[pos]) << 24 | std::uint32_t(b[pos + 1]) << 16 |
+                                     std::uint32_t(b[pos + 2]) << 8 | b[pos + 3];
+        if (std::equal(b.begin() + long(pos) + 4, b.begin() + long(pos) + 8, "IDAT"))
+            return length != 0;
+        if (length > b.size() - pos - 8) return true; // stb stops here with an error of its own
+        pos += 12 + std::size_t(length);
+    }
+    return true;
+}
+
 } // namespace
 
 SpritePtr ImageCodec::decode(std::span<const std::uint8_t> bytes, std::string_view what,
@@ -76,6 +91,10 @@ SpritePtr ImageCodec::decode(std::span<const std::uint8_t> bytes, std::string_vi
     }
     if (isJpeg(bytes) && !jpegTablesHold(bytes)) {
         Log::error("picture '{}': a JPEG Huffman table declares more than 256 codes", what);
+        return nullptr;
+    }
+    if (isPng(bytes) && !pngDataStartsWithBytes(bytes)) {
+        Log::error("picture '{}': decoding failed (a PNG's first IDAT chunk is empty)", what);
         return nullptr;
     }
     // The header alone gives the size, so an oversized picture is refused before decoding.
