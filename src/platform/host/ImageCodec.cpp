@@ -1,12 +1,11 @@
 #include "platform/host/ImageCodec.h"
 
+#include "platform/host/StbImageDecoder.h"
 #include "platform/log/Log.h"
 
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <climits>
 
 namespace platform {
 namespace {
@@ -65,6 +64,21 @@ bool jpegTablesHold(std::span<const std::uint8_t> b) {
     return true;
 }
 
+// False when an empty IDAT chunk comes before any IDAT data. stb then copies zero bytes to its
+// still unallocated data buffer, a null pointer, which is undefined behaviour.
+bool pngDataStartsWithBytes(std::span<const std::uint8_t> b) {
+    std::size_t pos = 8;
+    while (pos + 8 <= b.size()) {
+        const std::uint32_t length = std::uint32_t(b[pos]) << 24 | std::uint32_t(b[pos + 1]) << 16 |
+                                     std::uint32_t(b[pos + 2]) << 8 | b[pos + 3];
+        if (std::equal(b.begin() + long(pos) + 4, b.begin() + long(pos) + 8, "IDAT"))
+            return length != 0;
+        if (length > b.size() - pos - 8) return true; // stb stops here with an error of its own
+        pos += 12 + std::size_t(length);
+    }
+    return true;
+}
+
 } // namespace
 
 SpritePtr ImageCodec::decode(std::span<const std::uint8_t> bytes, std::string_view what,
@@ -79,30 +93,27 @@ SpritePtr ImageCodec::decode(std::span<const std::uint8_t> bytes, std::string_vi
         Log::error("picture '{}': a JPEG Huffman table declares more than 256 codes", what);
         return nullptr;
     }
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        Log::error("picture '{}': {} bytes are too many to decode", what, bytes.size());
+    if (isPng(bytes) && !pngDataStartsWithBytes(bytes)) {
+        Log::error("picture '{}': decoding failed (a PNG's first IDAT chunk is empty)", what);
         return nullptr;
     }
-    const int length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
     // The header alone gives the size, so an oversized picture is refused before decoding.
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
-        Log::error("picture '{}': unreadable header ({})", what, stbi_failure_reason());
+    const stb_decoder::Result header = stb_decoder::info(bytes);
+    if (!header.ok) {
+        Log::error("picture '{}': unreadable header ({})", what, header.failure);
         return nullptr;
     }
+    const int w = header.width, h = header.height;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
         Log::error("picture '{}': {}x{} is outside 1x1 to {}x{}", what, w, h, kMaxSide, kMaxSide);
         return nullptr;
     }
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
-    if (!data) {
-        Log::error("picture '{}': decoding failed ({})", what, stbi_failure_reason());
+    stb_decoder::Result picture = stb_decoder::decode(bytes);
+    if (!picture.ok) {
+        Log::error("picture '{}': decoding failed ({})", what, picture.failure);
         return nullptr;
     }
-    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    std::vector<std::uint8_t> rgba(data, data + size);
-    stbi_image_free(data);
-    return Sprite::fromPixels(w, h, std::move(rgba), pivot);
+    return Sprite::fromPixels(picture.width, picture.height, std::move(picture.rgba), pivot);
 }
 
 std::vector<std::uint8_t> ImageCodec::encodePng(int width, int height,

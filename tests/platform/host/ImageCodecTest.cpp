@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
+#include <string>
 
 using platform::ImageCodec;
 using platform::Log;
@@ -55,6 +57,27 @@ TEST(ImageCodecTest, AJpegHuffmanTableOfMoreThan256CodesIsRefusedBeforeDecoding)
     Log::drain();
     EXPECT_FALSE(ImageCodec::decode(jpeg, "test"));
     EXPECT_TRUE(Log::contains("more than 256 codes"));
+}
+
+std::vector<std::uint8_t> fixture(const std::string& name) {
+    std::ifstream in(std::string(TANK_TEST_FIXTURES) + "/host/Pictures/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ImageCodecTest, FuzzerFindsThatStoppedTheGameDecodeCleanlyOrFailWithALogLine) {
+    for (const char* name : {"assert-huffman-1.jpg", "assert-png.png"}) {
+        SCOPED_TRACE(name);
+        const auto bytes = fixture(name);
+        ASSERT_FALSE(bytes.empty());
+        Log::drain();
+        EXPECT_FALSE(ImageCodec::decode(bytes, name));
+        EXPECT_TRUE(Log::contains(std::string("picture '") + name + "': decoding failed ("));
+    }
+    const auto sprite = ImageCodec::decode(fixture("assert-huffman-2.jpg"), "second");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture()->width(), 512);
+    // The decoder is still whole afterwards.
+    EXPECT_TRUE(ImageCodec::decode(jpegOf(8, 4), "after"));
 }
 
 TEST(ImageCodecTest, JpegDecodes) {
