@@ -20,14 +20,14 @@ void HostOperateHandler::AcceptOperate(const std::string& type) {
     Log::info("接收到类型{},请求显示", platform::LogText::shorten(type));
     if (type == HostOperate::LBR) {
         Log::info("福袋雨事件处理");
-        start(LBR);
+        startGame(LBR);
     } else if (type == HostOperate::RP) {
         Log::info("随机道具事件处理");
-        start(RP);
+        startGame(RP);
     }
 }
 
-void HostOperateHandler::start(const platform::Ref<platform::Entity>& game) {
+void HostOperateHandler::startGame(const platform::Ref<platform::Entity>& game) {
     const platform::Entity* proto = game.get();
     if (!proto) return;
     world().instantiate(*proto, &entity()).setActive(true);
