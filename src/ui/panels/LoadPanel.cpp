@@ -12,7 +12,7 @@ void LoadPanel::ShowPanel() {
 void LoadPanel::GoMain(std::function<void()> action) {
     AdShow::AdLoad();
     RequestPicture(kPictureSlot);
-    startRoutine(SliderUpdate(true, [this, action = std::move(action)] {
+    startRoutine(SliderUpdate(true, [action = std::move(action)] {
         if (action) action();
         UIManager::Instance().HidePanel<LoadPanel>();
         AdShow::AdLoadEnd();
