@@ -63,9 +63,11 @@ void unlink(Block* b) {
     if (b->next) b->next->prev = b->prev;
 }
 
+// Zeroed: a crafted file can make stb decode with a Huffman table it never defined, and an
+// all-zero table decodes nothing instead of indexing with garbage.
 void* allocate(std::size_t size) {
     if (size > SIZE_MAX - sizeof(Block)) return nullptr;
-    auto* b = static_cast<Block*>(std::malloc(sizeof(Block) + size));
+    auto* b = static_cast<Block*>(std::calloc(1, sizeof(Block) + size));
     if (!b) return nullptr;
     link(b);
     return b + 1;
