@@ -61,9 +61,9 @@ def spectral_filter(x, response, circular=False):
     size = n if circular else 1 << int(math.ceil(math.log2(n + SR // 2)))
     freqs = np.fft.rfftfreq(size, 1.0 / SR)
     gain = response(np.maximum(freqs, 1e-3))
-    spec = np.fft.rfft(x, size, axis=0)
-    spec *= gain if x.ndim == 1 else gain[:, None]
-    return np.fft.irfft(spec, size, axis=0)[:n]
+    spectrum = np.fft.rfft(x, size, axis=0)
+    spectrum *= gain if x.ndim == 1 else gain[:, None]
+    return np.fft.irfft(spectrum, size, axis=0)[:n]
 
 
 def band(lo=None, hi=None, order=2):
@@ -557,8 +557,8 @@ def voice(text):
         x, rate = read_wav(path)
     # espeak-ng speaks at 22050 Hz; a band-limited doubling brings it to 44100.
     assert rate * 2 == SR, rate
-    spec = np.fft.rfft(x)
-    x = np.fft.irfft(np.concatenate([spec, np.zeros(len(x) // 2 + 1)]), 2 * len(x)) * 2.0
+    spectrum = np.fft.rfft(x)
+    x = np.fft.irfft(np.concatenate([spectrum, np.zeros(len(x) // 2 + 1)]), 2 * len(x)) * 2.0
     loud = np.nonzero(np.abs(x) > 0.02 * np.max(np.abs(x)))[0]
     x = x[max(loud[0] - seconds(0.01), 0) : loud[-1] + seconds(0.04)]
     # A field-radio colour: a telephone band, a touch of saturation.
@@ -590,13 +590,10 @@ def k_weight(x, circular=False):
     a0 = 1.0 + k / q + k * k
     hp_b = [1.0, -2.0, 1.0]
     hp_a = [1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0]
-    n = x.shape[0]
-    size = n if circular else n + SR
-    freqs = np.fft.rfftfreq(size, 1.0 / SR)
-    h = _biquad_response(shelf_b, shelf_a, freqs) * _biquad_response(hp_b, hp_a, freqs)
-    spec = np.fft.rfft(x, size, axis=0)
-    spec *= h if x.ndim == 1 else h[:, None]
-    return np.fft.irfft(spec, size, axis=0)[:n]
+    return spectral_filter(
+        x,
+        lambda f: _biquad_response(shelf_b, shelf_a, f) * _biquad_response(hp_b, hp_a, f),
+        circular)
 
 
 def block_loudness(x, circular=False):
