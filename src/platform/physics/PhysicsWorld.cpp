@@ -334,6 +334,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 center{0.0f}; // world centre of the shape
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::mat3 axes{1.0f};
+        glm::vec3 extent{0.0f}; // half size of the shape's world box about its centre
         float bound = 0.0f;
         float mass = 0.0f; // as applied to Bullet
     };
@@ -577,6 +578,20 @@ struct PhysicsWorld::Impl {
         s.center = s.pose.position + s.pose.rotation * (s.pose.scale * s.localCenter);
         s.rotation = s.geometry.upright ? glm::quat(1, 0, 0, 0) : s.pose.rotation;
         s.axes = glm::mat3_cast(s.rotation);
+        const WorldShape& w = s.shapeInWorld;
+        switch (w.kind) {
+        case ColliderShape::Box:
+            for (int i = 0; i < 3; ++i)
+                s.extent[i] = std::abs(s.axes[0][i]) * w.half.x +
+                              std::abs(s.axes[1][i]) * w.half.y + std::abs(s.axes[2][i]) * w.half.z;
+            break;
+        case ColliderShape::Sphere:
+            s.extent = glm::vec3(w.radius);
+            break;
+        case ColliderShape::Capsule:
+            s.extent = glm::abs(s.axes[w.axis] * w.halfSegment) + glm::vec3(w.radius);
+            break;
+        }
     }
 
     btTransform objectTransform(const Slot& s) const {
@@ -761,7 +776,10 @@ struct PhysicsWorld::Impl {
         // Boxes in the pair list may be a step stale; the shapes decide.
         const float reach = a.bound + b.bound;
         const glm::vec3 gap = a.center - b.center;
-        const bool touching = glm::dot(gap, gap) <= reach * reach &&
+        // World boxes first: cheaper than the exact test and they settle most near misses.
+        const glm::vec3 apart = glm::abs(gap) - (a.extent + b.extent);
+        const bool touching = glm::dot(gap, gap) <= reach * reach && apart.x <= 0.0f &&
+                              apart.y <= 0.0f && apart.z <= 0.0f &&
                               shapesOverlap({&a.shapeInWorld, a.center, a.rotation, a.axes},
                                             {&b.shapeInWorld, b.center, b.rotation, b.axes});
         pair.m_internalInfo1 = reinterpret_cast<void*>(
