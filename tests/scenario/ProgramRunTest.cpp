@@ -189,7 +189,7 @@ bool hostCalled(const nlohmann::json& snap, const std::string& method, const std
 TEST(ProgramRunTest, AWonBattleLeadsOnToTheNextLevelAndPauseLeadsHome) {
     const ProgramRun run =
         runGame("--level 1 --autoplay --upgrades max --seed 3 --pref TestLevels=1 "
-                "--pref TestBrawns=5 --session " +
+                "--pref TestBrawns=5 --pref FirstTestValue=1 --session " +
                 std::string(TANK_TEST_FIXTURES) + "/sessions/round_trip.jsonl");
     ASSERT_EQ(run.status, 0);
     const auto snaps = snapshots(run);
@@ -260,7 +260,8 @@ TEST(ProgramRunTest, PrefsAreStoredBeforeALaunchThatEndsInTheMenu) {
     EXPECT_EQ(prefs["Text"], "hello");
     EXPECT_EQ(prefs["Odd"], "1.2.3");
     EXPECT_EQ(snaps[1]["scene"], "MainScene");
-    EXPECT_EQ(snaps[1]["labels"]["MenuCanvas/Title"].is_string(), true);
+    // A fresh installation's first menu.
+    EXPECT_EQ(snaps[1]["labels"]["Canvas/MainPanel/Form/TopBar/brawnBtn/Number"], "10/10");
 
     EXPECT_NE(runGame("--pref NoEquals --session " + session).status, 0);
 }
