@@ -135,20 +135,6 @@ def g_arrow(direction):
     return draw
 
 
-def g_video(c):
-    rounded(c, 6, 22, 62, 52, 10)
-    c.move_to(72, 40)
-    c.line_to(90, 28)
-    c.line_to(90, 68)
-    c.line_to(72, 56)
-    c.close_path()
-    c.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
-    c.move_to(28, 36)
-    c.line_to(48, 48)
-    c.line_to(28, 60)
-    c.close_path()
-
-
 # --------------------------------------------------------------------------- host pictures
 
 def sky_and_hills(c, w, h, sky, sun, hills, ground, rays=0.10):
@@ -299,8 +285,8 @@ def main():
     for name, draw in (("IconSignIn", g_calendar), ("IconWheel", g_wheel), ("IconGift", g_gift),
                        ("IconCart", g_cart), ("IconUpgrade", g_upgrade),
                        ("IconPrivacy", g_privacy), ("IconMoreGames", g_more),
-                       ("IconArrowLeft", g_arrow(-1)), ("IconArrowRight", g_arrow(1)),
-                       ("IconVideo", g_video)):
+                       ("IconArrowLeft", g_arrow(-1)), ("IconArrowRight", g_arrow(1))):
+        # IconVideo, on the video buttons here too, comes from tools/make_shop_art.py.
         glyph(name, draw)
     slot1()
     slot2()
