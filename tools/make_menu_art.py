@@ -191,7 +191,7 @@ def slot1():
     sky_and_hills(c, w, h, [(0, "#2E8DE6"), (0.55, "#9AD8FF"), (0.78, "#FFF1C4"), (1, "#FFF1C4")],
                   (1, 1, 0.85, 0.6), ["#86CF6E", "#62B552", "#4FA043"], [(0, "#D8AE6A"), (1, "#BC8C4C")])
     # Bunting across the top third, inside the portrait crop.
-    for row, (y0, sag) in enumerate(((250, 40), (330, 30))):
+    for row, (y0, sag) in enumerate(((150, 40), (220, 30))):
         colours = ["#FF6B5A", "#FFD04A", "#5EC2FF", "#7ED957", "#C48BFF"]
         n = 9
         x0, x1 = 250, 774
