@@ -58,7 +58,7 @@ TEST(ShopRunTest, TheLastLevelForItsExactPriceThenFreeCoinsWhileTheShopIsOpen) {
 
 TEST(ShopRunTest, ItemsBoughtInBattleCountOnTheHudAtOnce) {
     const ProgramRun run =
-        runGame("--level 1 --seed 3 --pref TestCoins=600 --pref ItemNum2=-3 --session " +
+        runGame("--level 1 --seed 3 --pref TestCoins=160 --pref ItemNum2=-3 --session " +
                 std::string(TANK_TEST_FIXTURES) + "/sessions/shop_buy.jsonl");
     ASSERT_EQ(run.status, 0);
     const auto snaps = snapshotsOf(run);
