@@ -215,6 +215,22 @@ TEST_F(ShopPanelsTest, BuyingInBattleUpdatesTheHudAtOnceWithoutPausing) {
     EXPECT_EQ(OldUIManager::shieldProp, 1.0f);
 }
 
+TEST_F(ShopPanelsTest, TheLoadingScreenClearsAwayTheShopAndItsFreeCoinsDialog) {
+    battle();
+    click(shown<GamePanel>()->shopBtn);
+    frame();
+    click(shown<ShopPanel>()->GetCoinsBtn);
+    frame();
+    ASSERT_NE(shown<GetCoinsPanel>(), nullptr);
+    // The battle is won behind the dialogs and the player goes on.
+    world.loadScene("LoadScene");
+    world.step(0.0f);
+    frame();
+    run(1.0);
+    EXPECT_EQ(live<ShopPanel>(), nullptr);
+    EXPECT_EQ(live<GetCoinsPanel>(), nullptr);
+}
+
 TEST_F(ShopPanelsTest, ABuyInTheMenuShowsInTheNextBattle) {
     ShopPanel* shop = open<ShopPanel>();
     ASSERT_NE(shop, nullptr);
