@@ -39,6 +39,8 @@ TEST_F(SmallDialogsTest, TheAudioSwitchFollowsTheStoredValuesAndTurnsAllSoundOnA
     EXPECT_EQ(BrawnManager::Instance().MusicValue(), 1.0f);
     EXPECT_EQ(BrawnManager::Instance().SoundValue(), 1.0f);
     EXPECT_EQ(audio.masterVolume(), 1.0f);
+    EXPECT_TRUE(visible(s->soundCloseBtn)) << "the sound row shows the new value";
+    EXPECT_FALSE(visible(s->soundOpenBtn));
 
     click(s->musicCloseBtn.get());
     EXPECT_TRUE(visible(s->musicOpenBtn));
@@ -46,6 +48,7 @@ TEST_F(SmallDialogsTest, TheAudioSwitchFollowsTheStoredValuesAndTurnsAllSoundOnA
     EXPECT_EQ(platform::PrefsStore::instance().getFloat("GameMusicValue"), 0.0f);
     EXPECT_EQ(platform::PrefsStore::instance().getFloat("GameSoundValue"), 0.0f);
     EXPECT_EQ(audio.masterVolume(), 0.0f);
+    EXPECT_TRUE(visible(s->soundOpenBtn));
 
     // Reopened with audio on: the reverse buttons.
     BrawnManager::Instance().MusicValue(1.0f);

@@ -47,10 +47,15 @@ void SettingPanel::ShowPanel() {
     const bool musicOn = wallet.MusicValue() != 0.0f;
     show(musicOpenBtn, !musicOn);
     show(musicCloseBtn, musicOn);
-    const bool soundOn = wallet.SoundValue() != 0.0f;
+    showSoundState();
+    AdShow::AdWin();
+}
+
+void SettingPanel::showSoundState() {
+    if (hostOwnsAudio_) return;
+    const bool soundOn = BrawnManager::Instance().SoundValue() != 0.0f;
     show(soundOpenBtn, !soundOn);
     show(soundCloseBtn, soundOn);
-    AdShow::AdWin();
 }
 
 void SettingPanel::HidePanel(std::function<void()> cellBack) {
@@ -65,6 +70,7 @@ void SettingPanel::ApplyChannel(const ChannelObj& o) {
         label->setText((LanguageManager::mLanguage == Language::Chinese ? "客服邮箱:" : "Email:") +
                        o.mail);
     if (hostOwnsSound(o.initChannel)) {
+        hostOwnsAudio_ = true;
         show(musicOpenBtn, false);
         show(musicCloseBtn, false);
         show(soundOpenBtn, false);
@@ -82,6 +88,7 @@ void SettingPanel::OpenAudio() {
         BrawnManager::Instance().MusicValue(1.0f);
         BrawnManager::Instance().SoundValue(1.0f);
     }
+    showSoundState(); // the switch turned the effects on as well
 }
 
 void SettingPanel::CloseAudio() {
@@ -93,6 +100,7 @@ void SettingPanel::CloseAudio() {
         BrawnManager::Instance().MusicValue(0.0f);
         BrawnManager::Instance().SoundValue(0.0f);
     }
+    showSoundState();
 }
 
 TANK_REGISTER_COMPONENT(SettingPanel)

@@ -46,4 +46,10 @@ public:
     platform::Ref<platform::Button> exitBtn;
     platform::Ref<platform::Button> logoutBtn;
     platform::Ref<platform::TextLabel> email;
+
+private:
+    // The sound row only shows the stored sound value: the audio switch sets it too.
+    void showSoundState();
+
+    bool hostOwnsAudio_ = false; // the channel hid every audio button
 };
