@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws the pictures of the settings, sign-in and prize-wheel dialogs into
 resources/Textures/UI (deterministic; run from anywhere, like make_ui_art.py, whose palette
-and helpers it shares).
+and helpers it shares). The video glyph on the claim buttons, IconVideo, comes from
+make_shop_art.py.
 
 Set-up: apt-get install python3-cairo; fonts-dejavu-core for the numbers on the wheel.
 
@@ -192,17 +193,6 @@ def g_check(c):
     c.close_path()
 
 
-def g_video(c):
-    c.new_sub_path()
-    rounded(c, 8, 26, 58, 44, 10)
-    c.new_sub_path()
-    c.move_to(70, 42)
-    c.line_to(90, 28)
-    c.line_to(90, 68)
-    c.line_to(70, 54)
-    c.close_path()
-
-
 def g_exit(c):
     c.new_sub_path()
     c.move_to(14, 12)
@@ -342,7 +332,7 @@ def main():
     wheel_hub()
     for name, draw in (("IconMusic", g_music), ("IconMusicOff", slashed(g_music)),
                        ("IconSound", g_speaker), ("IconSoundOff", slashed(g_speaker)),
-                       ("IconCheck", g_check), ("IconVideo", g_video), ("IconExit", g_exit),
+                       ("IconCheck", g_check), ("IconExit", g_exit),
                        ("IconLogout", g_person)):
         kit.glyph(name, draw)
     day_cell()
