@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -39,17 +36,6 @@ bool shows(const nlohmann::json& snap, const std::string& pathEnd, const std::st
     return false;
 }
 
-std::string localDate(int daysAgo) {
-    const std::time_t t =
-        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - daysAgo * 86400;
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday);
-    return buf;
-}
-
 TEST(MenuDialogsRunTest, TheSettingsSwitchAudioShowTheMailAndQuitThroughTheHost) {
     const ProgramRun run = session("settings_dialog.jsonl", "");
     ASSERT_EQ(run.status, 0);
@@ -63,20 +49,28 @@ TEST(MenuDialogsRunTest, TheSettingsSwitchAudioShowTheMailAndQuitThroughTheHost)
     EXPECT_TRUE(sent(snaps[3], "ADShowQuit")) << "no exit dialog on this channel";
 }
 
-TEST(MenuDialogsRunTest, TheCalendarClaimsTodayOnceAndAnyDayForAVideo) {
-    const ProgramRun run =
-        session("sign_calendar.jsonl",
-                "--pref checkDayCount=1 --pref CheckInRecord0=2 --pref checkDay=" + localDate(3));
+TEST(MenuDialogsRunTest, TheCalendarFollowsTheClockAndStartsANewCycleOnTheEighthDay) {
+    const ProgramRun run = session("sign_calendar.jsonl", "--clock 2026-03-10T10:00:00");
     ASSERT_EQ(run.status, 0);
     const auto snaps = snapshots(run);
-    ASSERT_EQ(snaps.size(), 4u);
+    ASSERT_EQ(snaps.size(), 7u);
     EXPECT_EQ(snaps[0]["wallet"]["Coins"], 0);
-    EXPECT_EQ(snaps[1]["wallet"]["Coins"], 700) << "the fourth day";
-    EXPECT_EQ(snaps[1]["prefs"]["CheckInRecord3"], 2);
-    EXPECT_EQ(snaps[2]["wallet"]["Coins"], 700) << "a second claim gives nothing";
-    EXPECT_EQ(snaps[3]["wallet"]["Coins"], 5700);
-    EXPECT_TRUE(sent(snaps[3], "TestADShowVideo", "sign"));
-    EXPECT_EQ(snaps[3]["prefs"]["CheckInRecord6"], 2);
+    EXPECT_EQ(snaps[1]["wallet"]["Coins"], 200);
+    EXPECT_EQ(snaps[1]["prefs"]["checkDay"], "2026-03-10");
+    for (int i = 1; i < 7; ++i)
+        EXPECT_EQ(snaps[1]["prefs"]["CheckInRecord" + std::to_string(i)], 1) << i;
+    EXPECT_EQ(snaps[2]["wallet"]["Coins"], 200) << "a second claim the same day";
+    EXPECT_TRUE(sent(snaps[2], "ADShowAlert", "Signed in!"));
+    // Three days on: the fourth day's 700, and the seventh day's 5000 for a video.
+    EXPECT_EQ(snaps[4]["wallet"]["Coins"], 5900);
+    EXPECT_TRUE(sent(snaps[4], "TestADShowVideo", "sign"));
+    EXPECT_EQ(snaps[4]["prefs"]["CheckInRecord3"], 2);
+    EXPECT_EQ(snaps[4]["prefs"]["CheckInRecord6"], 2);
+    // Seven days after the first claim the calendar starts afresh.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(snaps[5]["prefs"]["CheckInRecord" + std::to_string(i)], 0) << i;
+    EXPECT_EQ(snaps[6]["wallet"]["Coins"], 6100);
+    EXPECT_EQ(snaps[6]["prefs"]["checkDay"], "2026-03-17");
 }
 
 TEST(MenuDialogsRunTest, TheWheelSpinsOnceForItsPriceAndFiveTimesForAVideo) {

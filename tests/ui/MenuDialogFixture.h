@@ -18,7 +18,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -48,7 +47,7 @@ protected:
         t.tm_isdst = -1;
         now = Clock::from_time_t(std::mktime(&t));
         LocalClock::SetNowSource([] { return now; });
-        world.resources().setRoot(resourceRoot());
+        world.resources().setRoot(TANK_RESOURCE_DIR);
         const auto text = world.resources().readText("Scenes/BuildList", {".json"});
         ASSERT_TRUE(text);
         world.setBuildList(nlohmann::json::parse(*text, nullptr, true, true));
@@ -65,30 +64,6 @@ protected:
         LanguageManager::SetOverride(std::nullopt);
         ClientIdeMessage::ResetStatics();
         GameStaticsTest::TearDown();
-    }
-
-    // The shipped resources, with the fixture's bare reward dialog where they have none yet.
-    static std::filesystem::path resourceRoot() {
-        namespace fs = std::filesystem;
-        const fs::path shipped = TANK_RESOURCE_DIR;
-        if (fs::exists(shipped / "UI/TipsPanel.json")) return shipped;
-        // A copy (4 MB, once per test program): the resource root refuses links that lead out.
-        static const fs::path root = [&] {
-            const fs::path r =
-                fs::temp_directory_path() / ("tankgame-dialogs-" + std::to_string(::getpid()));
-            fs::remove_all(r);
-            fs::copy(shipped, r, fs::copy_options::recursive);
-            fs::copy_file(fs::path(TANK_TEST_FIXTURES) / "dialogs/UI/TipsPanel.json",
-                          r / "UI/TipsPanel.json");
-            std::atexit([] {
-                std::error_code ec;
-                fs::remove_all(fs::temp_directory_path() /
-                                   ("tankgame-dialogs-" + std::to_string(::getpid())),
-                               ec);
-            });
-            return r;
-        }();
-        return root;
     }
 
     void frame() { world.step(kFrame); }
@@ -125,13 +100,13 @@ protected:
         return UIManager::Instance().FindPanel(T::kTypeName) != nullptr;
     }
 
-    // Confirms the open reward dialog as its button does: the callback once, then the hide.
+    // Confirms the open reward dialog with its button (a dialog shown this frame binds it when
+    // it starts, on the next).
     void confirmTips() {
+        frame();
         TipsPanel* tips = shown<TipsPanel>();
         ASSERT_NE(tips, nullptr) << "a reward dialog is open";
-        auto action = std::exchange(tips->GetAction, {});
-        if (action) action();
-        UIManager::Instance().HidePanel<TipsPanel>();
+        click(tips->getBtn.get());
         frame();
     }
 

@@ -55,6 +55,8 @@ TEST_F(SignPanelTest, AFreshCalendarClaimsDayOneStoresTheDateAndLocksTheRest) {
     EXPECT_EQ(markers(*p, 0), "001");
     TipsPanel* tips = shown<TipsPanel>();
     ASSERT_NE(tips, nullptr) << "the reward dialog";
+    EXPECT_EQ(tips->countText->text(), "200");
+    EXPECT_EQ(tips->image->spritePath(), tips->sprites.at(0)) << "the coins picture";
     EXPECT_TRUE(tips->GetAction);
     confirmTips();
 

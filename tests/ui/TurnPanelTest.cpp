@@ -54,7 +54,10 @@ TEST_F(TurnPanelTest, ExactlyTheSpinPriceBuysASpinThatGrantsItsSectorsPrize) {
     EXPECT_EQ(wallet().Coins(), prize.type == 1 ? prize.amount : 0);
     EXPECT_EQ(wallet().Brawns(), prize.type == 2 ? 5 + prize.amount : 5);
     EXPECT_TRUE(Log::contains(std::string(prize.log)));
-    EXPECT_NE(shown<TipsPanel>(), nullptr);
+    TipsPanel* tips = shown<TipsPanel>();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->countText->text(), std::to_string(prize.amount));
+    EXPECT_EQ(tips->image->spritePath(), tips->sprites.at(prize.type == 2 ? 1 : 0));
     EXPECT_TRUE(buttonsOff(*t)) << "until the dialog is confirmed";
     confirmTips();
     EXPECT_TRUE(buttonsOn(*t));
