@@ -40,7 +40,7 @@ struct Options {
     bool autoplay = false;
     double maxSeconds = 600.0;
     std::string session;
-    std::string upgrades; // "start" or "max"; empty: the store's levels as they are
+    std::string upgrades; // "start", "max" or a level; empty: the store's levels as they are
     std::string sweep;    // level numbers to sweep
     int seeds = 1;
     int jobs = 0;
@@ -198,9 +198,13 @@ int main(int argc, char** argv) {
     cli.add_option("--session", opt.session,
                    "Play a session file of timed input, host answers and snapshots");
     cli.add_option("--upgrades", opt.upgrades,
-                   "Upgrade levels stored before the battle: start (every attribute at 1) or "
-                   "max (every attribute at 15); a sweep uses start by default")
-        ->check(CLI::IsMember({"start", "max"}));
+                   "Upgrade levels stored before the battle: start (every attribute at 1), "
+                   "max (every attribute at 15) or a level 0..15 for every attribute; a sweep "
+                   "uses start by default")
+        ->check([](const std::string& text) {
+            return app::parseUpgradeSetting(text) ? std::string()
+                                                  : "expected start, max or a level 0..15";
+        });
     cli.add_option("--sweep", opt.sweep,
                    "Play headless autopilot battles of these level numbers (\"1-20\", "
                    "\"1,5,10\") in child processes and print a table of the results");
@@ -252,7 +256,7 @@ int main(int argc, char** argv) {
         app::SweepOptions sweep;
         sweep.levels = opt.sweep;
         sweep.seeds = opt.seeds;
-        sweep.upgrades = upgrades.value_or(app::UpgradeSetting::start);
+        sweep.upgrades = upgrades.value_or(app::UpgradeSetting::start());
         sweep.jobs = opt.jobs;
         sweep.maxSeconds = opt.maxSeconds;
         sweep.resources = opt.resources;
