@@ -1,4 +1,5 @@
 #include "app/BattleRun.h"
+#include "app/Campaign.h"
 #include "app/GameVersion.h"
 #include "app/PrefSetting.h"
 #include "app/SessionRunner.h"
@@ -47,6 +48,8 @@ struct Options {
     std::string lang; // "zh" or "en"; empty: the system language
     bool devKeys = false;
     std::vector<std::string> prefs; // KEY=VALUE
+    bool campaign = false;
+    int maxBattles = app::CampaignOptions{}.maxBattles;
 };
 
 std::vector<std::string> readBuildList(const platform::Resources& resources) {
@@ -222,6 +225,15 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"zh", "en"}));
     cli.add_flag("--dev-keys", opt.devKeys,
                  "Developer keys: R deletes every stored value (coins, levels, settings)");
+    auto* campaign = cli.add_flag(
+        "--campaign", opt.campaign,
+        "Play a fresh installation headless from the launch on, menus by clicks and battles by "
+        "the autopilot, until level 20 is won; one JSON line per battle and a summary (its own "
+        "data folder unless --data-dir is given)");
+    cli.add_option("--max-battles", opt.maxBattles, "Campaign: battles before it gives up")
+        ->check(CLI::PositiveNumber)
+        ->needs(campaign);
+    campaign->excludes("--session")->excludes("--sweep");
 #if TANK_HAS_DESKTOP
     app::DesktopApp::Options desktop;
     app::DesktopApp::addOptions(cli, desktop);
@@ -269,6 +281,18 @@ int main(int argc, char** argv) {
         LanguageManager::SetOverride(opt.lang == "zh" ? Language::Chinese : Language::English);
     LanguageManager::devKeys = opt.devKeys;
     const bool maxSecondsGiven = cli.count("--max-seconds") > 0;
+    if (opt.campaign) {
+        app::CampaignOptions run;
+        run.seed = opt.seed.value_or(1);
+        run.maxBattles = opt.maxBattles;
+        if (maxSecondsGiven) run.battleSeconds = opt.maxSeconds;
+        run.dataDir = opt.dataDir;
+        // A campaign's hundreds of battles log thousands of lines; its own come at warn.
+        if (!cli.count("--log-level")) platform::Log::setLevel(platform::LogLevel::Warn);
+        return app::runCampaign(run, std::cout, [&opt](platform::World& world) {
+            return opt.level > 0 ? app::prepareBattle(world, opt.level) : startScene(world, opt);
+        });
+    }
     std::vector<app::PrefSetting> prefs;
     for (const std::string& text : opt.prefs) prefs.push_back(*app::parsePrefSetting(text));
     // Scripted values go to a store in memory unless --data-dir names one.
