@@ -37,15 +37,10 @@ using platform::Log;
 
 constexpr int kLastLevel = 20;
 
-// Every campaign plays the same days: a Monday morning, advanced with the world's real
-// seconds, so the stamina refill and anything dated replay alike for a seed.
-LocalClock::TimePoint campaignNow() {
+LocalClock::TimePoint firstMorning() {
     using namespace std::chrono;
     constexpr sys_days kFirstDay = 2026y / January / 5d;
-    const platform::World* world = platform::World::current();
-    const double seconds = world ? world->time().realTime : 0.0;
-    return time_point_cast<system_clock::duration>(kFirstDay + hours{9} +
-                                                   duration<double>(seconds));
+    return time_point_cast<system_clock::duration>(sys_seconds{kFirstDay + hours{9}});
 }
 
 std::string dump(const nlohmann::json& j) {
@@ -132,7 +127,7 @@ int runCampaign(const CampaignOptions& options, std::ostream& out,
     }
     platform::PrefsStore::useDirectory(data.path().string());
     platform::Random::seed(options.seed);
-    LocalClock::SetNowSource(&campaignNow);
+    LocalClock::Start(options.clock.value_or(firstMorning()));
 
     platform::World world;
     ScriptedHost& host = ScriptedHost::install(world);
@@ -142,10 +137,7 @@ int runCampaign(const CampaignOptions& options, std::ostream& out,
     MenuAutopilot& menu = *pilot;
     world.service<platform::Input>().setSource(std::move(pilot));
     autoplayEveryBattle(world);
-    if (!start || !start(world)) {
-        LocalClock::SetNowSource(nullptr);
-        return 1;
-    }
+    if (!start || !start(world)) return 1;
     world.step(0.0f); // performs the requested scene load
 
     BrawnManager& wallet = BrawnManager::Instance();
@@ -281,7 +273,6 @@ int runCampaign(const CampaignOptions& options, std::ostream& out,
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Log::info("campaign: {} battles in {:.0f} simulated seconds, {:.1f} s wall", totals.battles,
               world.time().realTime, wall);
-    LocalClock::SetNowSource(nullptr);
     return stuck ? 1 : 0;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "progress/LocalClock.h"
+
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -23,6 +26,9 @@ struct CampaignOptions {
     double stallSeconds = 120.0;
     // Where the saved game lives; empty: a fresh folder of its own, removed at the end.
     std::string dataDir;
+    // Where the game's local clock starts; none: the same Monday morning for every campaign,
+    // so the stamina refill replays alike for a seed.
+    std::optional<LocalClock::TimePoint> clock;
     float frameSeconds = 1.0f / 60.0f;
 };
 
