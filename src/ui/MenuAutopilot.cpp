@@ -22,9 +22,19 @@ namespace {
 constexpr int kLevelNumbers = 20;
 // More page turns than any map has pages, twice over: the level is not there.
 constexpr int kMaxPageTurns = 2 * kLevelNumbers;
-// Controls that dismiss a dialog the campaign has no use for, in the order tried.
-constexpr std::array<std::string_view, 5> kCloseControls = {"CloseBtn", "closeBtn", "noBtn",
-                                                            "okBtn", "resumeBtn"};
+// Controls that close a panel or dismiss a dialog (a reward dialog's confirm among them), in
+// the order tried.
+constexpr std::array<std::string_view, 5> kCloseControls = {"CloseButton", "CloseBtn", "closeBtn",
+                                                            "noBtn", "getBtn"};
+
+// The first close control the panel shows; the first of the list when none, so that its
+// absence is reported as waited for.
+std::string closeControl(BasePanel& panel) {
+    for (std::string_view control : kCloseControls)
+        if (platform::ScriptedInputSource::findElementIn(panel.entity(), control))
+            return std::string(control);
+    return std::string(kCloseControls.front());
+}
 
 bool isWithin(const platform::Entity* e, const platform::Entity& root) {
     for (; e; e = e->parent())
@@ -129,16 +139,13 @@ std::optional<MenuAutopilot::Want> MenuAutopilot::decide(platform::World& world,
         if (abandon_) return Want{top, "pauseBtn"};
         return std::nullopt;
     }
-    if (name == "BrawnPanel") return Want{top, wallet.Brawns() <= 0 ? "freeBtn" : "noBtn"};
+    if (name == "BrawnPanel")
+        return Want{top, wallet.Brawns() <= 0 ? std::string("freeBtn") : closeControl(*top)};
     if (name == "MainPanel") return menu(*top);
     if (name == "UpgradePanel") return upgrades(*top);
     if (name == "LevelPanel") return levels(*top);
-    // Any other dialog (free coins, the pack, settings, a reward dialog): dismissed. The first
-    // close control it has is the one.
-    for (std::string_view control : kCloseControls)
-        if (platform::ScriptedInputSource::findElementIn(top->entity(), control))
-            return Want{top, std::string(control)};
-    return Want{top, std::string(kCloseControls.front())};
+    // Any other dialog (free coins, the pack, settings, a reward dialog): dismissed.
+    return Want{top, closeControl(*top)};
 }
 
 std::optional<MenuAutopilot::Offer> MenuAutopilot::nextUpgrade(const UpgradePanel& shop) {
@@ -173,7 +180,7 @@ std::optional<MenuAutopilot::Want> MenuAutopilot::upgrades(BasePanel& panel) {
     const auto next = shop ? nextUpgrade(*shop) : std::nullopt;
     if (next && BrawnManager::Instance().Coins() >= next->price)
         return Want{&panel, "Upgrade" + std::to_string(next->id) + "/buyBtn"};
-    return Want{&panel, "CloseBtn"};
+    return Want{&panel, closeControl(panel)};
 }
 
 std::optional<MenuAutopilot::Want> MenuAutopilot::levels(BasePanel& panel) {
