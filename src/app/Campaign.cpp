@@ -100,6 +100,8 @@ struct Battle {
     double seconds = 0.0;   // game seconds until the result
     BattleOutcome::Result result = BattleOutcome::Result::none;
     bool abandoned = false;
+    // The previous battle's state lingers until this one has set its own up.
+    bool underWay = false;
     nlohmann::json upgrades;
 };
 
@@ -207,8 +209,9 @@ int runCampaign(const CampaignOptions& options, std::ostream& out,
         }
         if (battle && battle->result == BattleOutcome::Result::none && !battle->abandoned) {
             lastProgress = now; // a battle under way moves on by itself
-            if (const auto result = BattleOutcome::Current();
-                result != BattleOutcome::Result::none) {
+            const auto result = BattleOutcome::Current();
+            if (result == BattleOutcome::Result::none) battle->underWay = true;
+            if (result != BattleOutcome::Result::none && battle->underWay) {
                 battle->result = result;
                 battle->seconds = world.time().time - battle->startTime;
             } else if (world.time().time - battle->startTime >= options.battleSeconds) {
