@@ -59,6 +59,8 @@ protected:
         ASSERT_TRUE(text);
         world.setBuildList(nlohmann::json::parse(*text, nullptr, true, true));
         LanguageManager::SetOverride(Language::English);
+        // A player who has started the game before: the menu's first start leaves the wallet.
+        PrefsStore::instance().setInt("FirstTestValue", 1);
     }
     void TearDown() override {
         LanguageManager::SetOverride(std::nullopt);
@@ -339,6 +341,7 @@ TEST_F(PanelFlowTest, NextSpendsAStaminaAndLoadsTheFollowingSubLevel) {
     for (const Case& c : cases) {
         resetGameStatics();
         UIManager::ResetStatics();
+        PrefsStore::instance().setInt("FirstTestValue", 1);
         BrawnManager& wallet = BrawnManager::Instance();
         wallet.Levels(c.levels);
         wallet.Brawns(c.brawns);

@@ -35,6 +35,8 @@ protected:
         ASSERT_TRUE(text);
         world.setBuildList(nlohmann::json::parse(*text, nullptr, true, true));
         LanguageManager::SetOverride(Language::English);
+        // A player who has started the game before: the menu's first start leaves the wallet.
+        platform::PrefsStore::instance().setInt("FirstTestValue", 1);
         // The receiver of the host's answers, as the first scene brings it.
         world.instantiate("Prefabs/Managers/GameManagers");
         world.step(0.0f);

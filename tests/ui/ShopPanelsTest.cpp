@@ -8,11 +8,16 @@
 #include "ui/panels/WinPanel.h"
 
 #include "battle/GameLevel.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 #include "player/PlayerAttribute.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 using platform::PrefsStore;
 
@@ -38,6 +43,24 @@ protected:
         ASSERT_EQ(world.sceneName(), "GameScene");
     }
 };
+
+TEST_F(ShopPanelsTest, TheShopAndRewardTemplatesBuildWithoutComplaint) {
+    platform::Log::drain();
+    for (std::string_view type :
+         {"UpgradePanel", "ShopPanel", "GetCoinsPanel", "BrawnPanel", "PackPanel", "TipsPanel"}) {
+        BasePanel* panel = UIManager::Instance().ShowPanel(type);
+        ASSERT_NE(panel, nullptr) << type;
+        frame();
+        for (const std::string& line : platform::Log::drain(platform::LogLevel::Warn))
+            ADD_FAILURE() << type << ": " << line;
+        std::vector<platform::Image*> images;
+        panel->entity().getComponentsInChildren<platform::Image>(images, true);
+        for (const platform::Image* image : images)
+            EXPECT_TRUE(image->spritePath().empty() ||
+                        world.service<platform::UiSystem>().sprite(image->spritePath()))
+                << type << ": " << image->entity().path() << " " << image->spritePath();
+    }
+}
 
 TEST_F(ShopPanelsTest, TheRowsAreNamedAndIdentifiedByTheirPlace) {
     UpgradePanel* upgrades = open<UpgradePanel>();
@@ -190,6 +213,22 @@ TEST_F(ShopPanelsTest, BuyingInBattleUpdatesTheHudAtOnceWithoutPausing) {
     click(hud->shieldBtn);
     EXPECT_EQ(items(GamePanel::Shield), 1);
     EXPECT_EQ(OldUIManager::shieldProp, 1.0f);
+}
+
+TEST_F(ShopPanelsTest, TheLoadingScreenClearsAwayTheShopAndItsFreeCoinsDialog) {
+    battle();
+    click(shown<GamePanel>()->shopBtn);
+    frame();
+    click(shown<ShopPanel>()->GetCoinsBtn);
+    frame();
+    ASSERT_NE(shown<GetCoinsPanel>(), nullptr);
+    // The battle is won behind the dialogs and the player goes on.
+    world.loadScene("LoadScene");
+    world.step(0.0f);
+    frame();
+    run(1.0);
+    EXPECT_EQ(live<ShopPanel>(), nullptr);
+    EXPECT_EQ(live<GetCoinsPanel>(), nullptr);
 }
 
 TEST_F(ShopPanelsTest, ABuyInTheMenuShowsInTheNextBattle) {
