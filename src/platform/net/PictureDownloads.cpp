@@ -163,6 +163,8 @@ void PictureDownloads::request(std::string_view url, Done done, const Object* ow
         failure = "the address is empty";
     else if (!allowedScheme(key))
         failure = "only http, https and file addresses are fetched";
+    else if (limits_.offline)
+        failure = "downloads are off";
     else if (startsWithNoCase(key, "file://"))
         failure = checkFileAddress(key, limits_.maxBytes);
     if (!failure.empty()) {

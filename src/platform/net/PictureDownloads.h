@@ -39,6 +39,7 @@ public:
         long timeoutMs = 20000; // the whole transfer
         long connectTimeoutMs = 10000;
         long maxRedirects = 3;
+        bool offline = false; // every address fails without a transfer (fuzzing, tools)
     };
     // Kept pictures: the oldest go first past this many bytes of pixels.
     static constexpr std::size_t kCacheBytes = 64u << 20;
