@@ -254,7 +254,12 @@ void PictureDownloads::deliver() {
     std::vector<Finished> done;
     done.swap(refused_);
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (waitEachFrame_ && inFlight_ > 0 && multi_) {
+            // The transfers' own time limit bounds the wait.
+            const auto bound = std::chrono::milliseconds(limits_.timeoutMs + 1000);
+            idle_.wait_for(lock, bound, [this] { return inFlight_ == 0; });
+        }
         if (!multi_ && !jobs_.empty()) {
             // No worker could start: every job fails.
             for (Job& job : jobs_)

@@ -51,6 +51,11 @@ public:
     PictureDownloads(const PictureDownloads&) = delete;
     PictureDownloads& operator=(const PictureDownloads&) = delete;
 
+    // Runs on simulated time (headless sessions): each frame start first waits for the
+    // transfers in flight, so a picture is there the frame after its request, whatever the
+    // machine's speed. Off by default: a frame never waits in play.
+    void setWaitEachFrame(bool on) { waitEachFrame_ = on; }
+
     // Limits for transfers started from now on (tests shorten them).
     void setLimits(const Limits& limits);
     const Limits& limits() const { return limits_; }
@@ -110,6 +115,7 @@ private:
     std::map<std::string, Entry, std::less<>> entries_; // main thread only
     std::uint64_t keepCounter_ = 0;
     std::size_t transfers_ = 0;
+    bool waitEachFrame_ = false;
     std::vector<Finished> refused_; // failed before reaching the worker
 
     mutable std::mutex mutex_;
