@@ -8,8 +8,10 @@
 #include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
 #include "platform/net/PictureDownloads.h"
+#include "progress/LocalClock.h"
 #include "ui/BasePanel.h"
 
+#include <chrono>
 #include <ostream>
 
 namespace app {
@@ -44,6 +46,9 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
             if (line.channel) channel = *line.channel;
             if (line.operate) operate = *line.operate;
             host.setAuto(video, channel, operate);
+            break;
+        case platform::SessionKind::Clock:
+            LocalClock::Advance(std::chrono::duration<double>(line.advance));
             break;
         case platform::SessionKind::Snapshot:
             out << Snapshot::take(world, line.label)

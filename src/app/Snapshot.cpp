@@ -17,6 +17,7 @@
 #include "platform/ui/TextLabel.h"
 #include "player/PlayerManager.h"
 #include "progress/BrawnManager.h"
+#include "progress/LocalClock.h"
 #include "progress/UserData.h"
 #include "ui/UIManager.h"
 
@@ -159,6 +160,7 @@ json Snapshot::take(platform::World& world, const std::string& label) {
                  {"game_time", time.time},
                  {"frame", time.frameCount},
                  {"time_scale", time.timeScale},
+                 {"clock", LocalClock::ToText(LocalClock::Now())},
                  {"scene", world.sceneName()},
                  {"gameState", platform::enumName(OldUIManager::gameState)},
                  {"battle", battleScene ? battle() : json(nullptr)},

@@ -16,6 +16,8 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
+#include "progress/LocalClock.h"
+#include "progress/LocalClockDriver.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -47,6 +49,7 @@ struct Options {
     std::string lang; // "zh" or "en"; empty: the system language
     bool devKeys = false;
     std::vector<std::string> prefs; // KEY=VALUE
+    std::string clock;              // ISO 8601; empty: the real time
 };
 
 std::vector<std::string> readBuildList(const platform::Resources& resources) {
@@ -88,8 +91,10 @@ bool startScene(platform::World& world, const Options& opt) {
     return true;
 }
 
-// The world's first scene: the battle of --level, else the start scene.
+// The world's first scene: the battle of --level, else the start scene. This world moves the
+// game's local clock on.
 bool startWorld(platform::World& world, const Options& opt) {
+    world.service<LocalClockDriver>();
     if (opt.autoplay) app::autoplayEveryBattle(world);
     return opt.level > 0 ? app::prepareBattle(world, opt.level) : startScene(world, opt);
 }
@@ -216,6 +221,15 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--lang", opt.lang, "Language of the texts: zh or en (default: the system's)")
         ->check(CLI::IsMember({"zh", "en"}));
+    cli.add_option("--clock", opt.clock,
+                   "Local date and time the game starts at, ISO 8601 (2025-06-01T08:00:00, with Z "
+                   "or +02:00 for another zone; default: now); it runs on with the game's real "
+                   "seconds, and a session's clock lines move it")
+        ->check([](const std::string& text) {
+            return LocalClock::FromIso8601(text)
+                       ? std::string()
+                       : "expected an ISO 8601 date and time such as 2025-06-01T08:00:00";
+        });
     cli.add_flag("--dev-keys", opt.devKeys,
                  "Developer keys: R deletes every stored value (coins, levels, settings)");
 #if TANK_HAS_DESKTOP
@@ -261,6 +275,7 @@ int main(int argc, char** argv) {
     }
 
     if (opt.seed) platform::Random::seed(*opt.seed);
+    LocalClock::Start(opt.clock.empty() ? std::nullopt : LocalClock::FromIso8601(opt.clock));
     if (!opt.lang.empty())
         LanguageManager::SetOverride(opt.lang == "zh" ? Language::Chinese : Language::English);
     LanguageManager::devKeys = opt.devKeys;

@@ -143,6 +143,7 @@ void ScriptedInputSource::run(World& world, Input& input, const SessionLine& lin
     case SessionKind::Host:
     case SessionKind::HostAuto:
     case SessionKind::Snapshot:
+    case SessionKind::Clock:
         break;
     }
     if (handler_)

@@ -26,9 +26,10 @@ TEST(SessionParse, EveryKindBecomesARecord) {
 {"t": 2, "do": "host", "method": "OnPause"}
 {"t": 3, "do": "hostauto", "video": "fail", "channel": {"safeSize": 40}, "operate": "Random props"}
 {"t": 3, "do": "snapshot", "label": "after"}
+{"t": 3.5, "do": "clock", "advance": -90.5}
 {"t": 4, "do": "quit"})");
     EXPECT_EQ(s.errors(), 0);
-    ASSERT_EQ(s.lines().size(), 11u);
+    ASSERT_EQ(s.lines().size(), 12u);
     const auto& l = s.lines();
     EXPECT_EQ(l[0].kind, SessionKind::Screen);
     EXPECT_EQ(l[0].width, 1920);
@@ -48,7 +49,9 @@ TEST(SessionParse, EveryKindBecomesARecord) {
     EXPECT_EQ((*l[8].channel)["safeSize"], 40);
     EXPECT_EQ(l[8].operate, std::optional<std::string>("Random props"));
     EXPECT_EQ(l[9].label, "after");
-    EXPECT_EQ(l[10].kind, SessionKind::Quit);
+    EXPECT_EQ(l[10].kind, SessionKind::Clock);
+    EXPECT_EQ(l[10].advance, -90.5);
+    EXPECT_EQ(l[11].kind, SessionKind::Quit);
     EXPECT_EQ(s.lastTime(), 4.0);
 }
 
@@ -104,6 +107,8 @@ TEST(SessionParse, BadLinesAreReportedWithTheirNumberAndSkipped) {
         {"{\"t\": 1, \"do\": \"click\", \"path\": \"\"}", "empty"},
         {"{\"t\": 1, \"do\": \"click\", \"path\": \"A/b\", \"find\": \"b\"}", "not both"},
         {"{\"t\": 1, \"do\": \"start\", \"seed\": -3}", "'seed' must be a whole number"},
+        {"{\"t\": 1, \"do\": \"clock\"}", "missing field 'advance'"},
+        {"{\"t\": 1, \"do\": \"clock\", \"advance\": \"1h\"}", "'advance' must be a number"},
         {"{\"t\": 1, \"do\": \"start\", \"level\": \"one\"}", "'level' must be a whole number"},
     };
     for (const Case& c : cases) {
