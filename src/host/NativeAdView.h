@@ -69,7 +69,8 @@ public:
     // A tap on the close area: a click when the record says so, else a close.
     void clickNativeCloseBg();
     void clickNativeTextGroup();
-    // Starts the video player of the video picture; this game draws videos as their picture.
+    // Would start the video player of the video picture; this game draws videos as their
+    // picture, so it only notes the request.
     void Func();
 
     bool AdTextGroupBtn = false;
