@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 
 using platform::Entity;
@@ -148,6 +149,7 @@ TEST_F(MiniGamesTest, AWatchedVideoGrantsOnceAfterThePanelIsGone) {
     ASSERT_EQ(UIManager::Instance().FindPanel(FDPanel::kTypeName), nullptr);
     const int coins = BrawnManager::Instance().Coins();
     const int brawns = BrawnManager::Instance().Brawns();
+    Log::drain();
     host.videoSuccess("ok");
     host.videoSuccess("ok"); // the host says it twice
     frame();
@@ -156,7 +158,8 @@ TEST_F(MiniGamesTest, AWatchedVideoGrantsOnceAfterThePanelIsGone) {
     const std::set<std::pair<int, int>> prizes = {{100, 0}, {0, 1},   {200, 0},
                                                   {0, 2},   {300, 0}, {0, 3}};
     EXPECT_TRUE(prizes.contains({gotCoins, gotBrawns})) << gotCoins << " coins " << gotBrawns;
-    EXPECT_TRUE(Log::contains("获得道具"));
+    const auto lines = Log::drain();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "获得道具"), 1) << "granted once";
     EXPECT_EQ(world.time().timeScale, 1.0f);
 }
 
