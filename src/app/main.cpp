@@ -144,6 +144,14 @@ void applySessionStart(Options& opt, bool seedGiven) {
             platform::Log::warn("session {} was recorded by version {}; this is {}", opt.session,
                                 line.version, app::gameVersion());
         if (!seedGiven && line.seed) opt.seed = line.seed;
+        if (opt.clock.empty() && !line.clock.empty()) {
+            if (LocalClock::FromIso8601(line.clock))
+                opt.clock = line.clock;
+            else
+                platform::Log::error("session {}: clock '{}' is no date and time; the clock "
+                                     "starts at the real time",
+                                     opt.session, line.clock);
+        }
         opt.autoplay = opt.autoplay || line.autoplay;
         if (opt.level == 0 && opt.scene.empty()) {
             if (line.level && *line.level >= 1 && *line.level <= 20)
@@ -335,8 +343,11 @@ int main(int argc, char** argv) {
                 opt.seed = std::random_device{}();
                 platform::Random::seed(*opt.seed);
             }
-            desktop.recordStart = {
-                {"version", app::gameVersion()}, {"seed", *opt.seed}, {"autoplay", opt.autoplay}};
+            // The clock too: the sign-in days depend on the date, not only on the time played.
+            desktop.recordStart = {{"version", app::gameVersion()},
+                                   {"seed", *opt.seed},
+                                   {"autoplay", opt.autoplay},
+                                   {"clock", LocalClock::ToText(LocalClock::Now())}};
             if (opt.level > 0)
                 desktop.recordStart["level"] = opt.level;
             else

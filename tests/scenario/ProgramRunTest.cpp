@@ -273,6 +273,30 @@ TEST(ProgramRunTest, ALaunchLeadsThroughTheMenuToABattleAndBackByClicking) {
     EXPECT_TRUE(hostCalled(unlocked, "TestADShowVideo", "unLock"));
 }
 
+// A recording replays at the date it was played on unless the command line names another.
+TEST(ProgramRunTest, ASessionsStartLineSetsTheClock) {
+    TempDir dir;
+    const std::string session = dir.path + "/recorded.jsonl";
+    {
+        std::FILE* f = std::fopen(session.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(R"({"t": 0, "do": "start", "scene": "MainScene", "clock": "2030-06-15T12:00:00Z"}
+{"t": 1, "do": "snapshot", "label": "later"}
+{"t": 1, "do": "quit"}
+)",
+                   f);
+        std::fclose(f);
+    }
+    auto clockOf = [](const ProgramRun& run) {
+        const auto snaps = snapshots(run);
+        return snaps.size() == 1 ? snaps[0]["clock"].get<std::string>() : std::string();
+    };
+    // Noon UTC falls on the 15th or the 16th in every zone.
+    EXPECT_EQ(clockOf(runGame("--session " + session)).substr(0, 9), "2030-06-1");
+    EXPECT_EQ(clockOf(runGame("--clock 2031-01-10T12:00:00Z --session " + session)).substr(0, 9),
+              "2031-01-1");
+}
+
 TEST(ProgramRunTest, PrefsAreStoredBeforeALaunchThatEndsInTheMenu) {
     TempDir dir;
     const std::string session = dir.path + "/launch.jsonl";

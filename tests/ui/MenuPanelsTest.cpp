@@ -194,7 +194,9 @@ TEST_F(MenuPanelsTest, TheButtonsOpenTheirPanelsAndTheHostButtonsSendTheirComman
     for (const Case& c :
          {Case{&MainPanel::playBtn, "LevelPanel"}, Case{&MainPanel::coinsBtn, "GetCoinsPanel"},
           Case{&MainPanel::brawnBtn, "BrawnPanel"}, Case{&MainPanel::shopBtn, "ShopPanel"},
-          Case{&MainPanel::upgradeBtn, "UpgradePanel"}, Case{&MainPanel::packBtn, "PackPanel"}}) {
+          Case{&MainPanel::upgradeBtn, "UpgradePanel"}, Case{&MainPanel::packBtn, "PackPanel"},
+          Case{&MainPanel::settingBtn, "SettingPanel"}, Case{&MainPanel::signBtn, "SignPanel"},
+          Case{&MainPanel::turnBtn, "TurnPanel"}}) {
         click(main->*c.button);
         const BasePanel* p = UIManager::Instance().FindPanel(c.panel);
         ASSERT_NE(p, nullptr) << c.panel;

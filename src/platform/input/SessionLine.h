@@ -58,6 +58,7 @@ struct SessionLine {
     std::optional<int> level; // a level number
     std::string scene;        // or a scene name
     bool autoplay = false;    // the autopilot drove
+    std::string clock;        // the local date and time the game started at
 
     nlohmann::json raw; // the whole line, for fields added to the format later
 };

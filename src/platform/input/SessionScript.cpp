@@ -207,6 +207,8 @@ void readFields(LineReader& r, SessionLine& l) {
         if (const nlohmann::json* scene = r.field("scene", false); scene && !scene->is_null())
             if (auto name = r.text("scene", true)) l.scene = *name;
         l.autoplay = r.flag("autoplay", false);
+        if (const nlohmann::json* clock = r.field("clock", false); clock && !clock->is_null())
+            if (auto text = r.text("clock", true)) l.clock = *text;
         l.width = r.whole("w", false);
         l.height = r.whole("h", false);
         break;

@@ -58,7 +58,7 @@ TEST(SessionParse, EveryKindBecomesARecord) {
 TEST(SessionParse, AStartLineNamesHowARecordingBegan) {
     const SessionScript s = SessionScript::parse(
         R"({"t": 0, "do": "start", "version": "0.1.0", "seed": 18446744073709551615, "level": 4, "w": 540, "h": 960}
-{"t": 0, "do": "start", "scene": "MainMenu", "seed": null, "autoplay": true})");
+{"t": 0, "do": "start", "scene": "MainMenu", "seed": null, "autoplay": true, "clock": "2025-06-01 12:00:00 +0200"})");
     EXPECT_EQ(s.errors(), 0);
     ASSERT_EQ(s.lines().size(), 2u);
     const SessionLine& a = s.lines()[0];
@@ -74,6 +74,8 @@ TEST(SessionParse, AStartLineNamesHowARecordingBegan) {
     EXPECT_FALSE(b.level);
     EXPECT_FALSE(a.autoplay);
     EXPECT_TRUE(b.autoplay);
+    EXPECT_EQ(a.clock, "");
+    EXPECT_EQ(b.clock, "2025-06-01 12:00:00 +0200");
 }
 
 TEST(SessionParse, BadLinesAreReportedWithTheirNumberAndSkipped) {
