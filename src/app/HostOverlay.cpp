@@ -5,9 +5,11 @@
 #include "platform/desktop/UiRenderer.h"
 #include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
+#include "progress/LocalClock.h"
 #include "ui/panels/PausePanel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -33,6 +35,9 @@ void HostOverlay::sessionLine(const platform::SessionLine& line) {
     case platform::SessionKind::HostAuto:
         host_.setAuto(line.video.value_or("none"), line.channel.value_or(nlohmann::json()),
                       line.operate.value_or("none"));
+        break;
+    case platform::SessionKind::Clock:
+        LocalClock::Advance(std::chrono::duration<double>(line.advance));
         break;
     case platform::SessionKind::Snapshot:
         std::cout << Snapshot::take(world_, line.label).dump() << '\n' << std::flush;

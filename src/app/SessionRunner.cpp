@@ -7,8 +7,11 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
+#include "platform/net/PictureDownloads.h"
+#include "progress/LocalClock.h"
 #include "ui/BasePanel.h"
 
+#include <chrono>
 #include <ostream>
 
 namespace app {
@@ -26,6 +29,8 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
     if (!script) return 2;
     const double lastLine = script->lastTime();
     ScriptedHost& host = ScriptedHost::install(world);
+    // Frames run on simulated time: pictures arrive the frame after they are asked for.
+    world.service<platform::PictureDownloads>().setWaitEachFrame(true);
 
     // hostauto lines may name only some of their fields; the rest keep their last setting.
     std::string video = "none";
@@ -41,6 +46,9 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
             if (line.channel) channel = *line.channel;
             if (line.operate) operate = *line.operate;
             host.setAuto(video, channel, operate);
+            break;
+        case platform::SessionKind::Clock:
+            LocalClock::Advance(std::chrono::duration<double>(line.advance));
             break;
         case platform::SessionKind::Snapshot:
             out << Snapshot::take(world, line.label)

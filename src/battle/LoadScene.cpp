@@ -8,9 +8,11 @@
 #include "ui/panels/LoadPanel.h"
 
 void LoadScene::HideScenePanels() {
-    static constexpr std::string_view kPanels[] = {"WinPanel",   "LostPanel", "PausePanel",
-                                                   "LevelPanel", "ShopPanel", "UpgradePanel",
-                                                   "MainPanel",  "GamePanel"};
+    // The reward dialogs last: the battle runs on behind a shop, so a win can come while the
+    // free-coins dialog is open over it, and it must not follow into the next battle.
+    static constexpr std::string_view kPanels[] = {
+        "WinPanel",     "LostPanel", "PausePanel", "LevelPanel",    "ShopPanel",
+        "UpgradePanel", "MainPanel", "GamePanel",  "GetCoinsPanel", "BrawnPanel"};
     UIManager& ui = UIManager::Instance();
     for (std::string_view panel : kPanels) ui.HidePanel(panel);
 }

@@ -1,17 +1,41 @@
 #include "progress/LocalClock.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
 LocalClock::Source LocalClock::nowSource = nullptr;
+bool LocalClock::started = false;
+LocalClock::TimePoint LocalClock::startedAt{};
+double LocalClock::elapsed = 0.0;
 
 LocalClock::TimePoint LocalClock::Now() {
-    return nowSource ? nowSource() : std::chrono::system_clock::now();
+    if (nowSource) return nowSource();
+    if (!started) return std::chrono::system_clock::now();
+    return startedAt + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                           std::chrono::duration<double>(elapsed));
 }
 
 void LocalClock::SetNowSource(Source source) { nowSource = source; }
 
-void LocalClock::ResetStatics() { nowSource = nullptr; }
+void LocalClock::ResetStatics() {
+    nowSource = nullptr;
+    started = false;
+    startedAt = {};
+    elapsed = 0.0;
+}
+
+void LocalClock::Start(std::optional<TimePoint> at) {
+    started = true;
+    startedAt = at.value_or(std::chrono::system_clock::now());
+    elapsed = 0.0;
+}
+
+void LocalClock::Advance(std::chrono::duration<double> by) {
+    if (!started) Start();
+    if (std::isfinite(by.count())) elapsed += by.count();
+}
 
 std::string LocalClock::ToText(TimePoint time) {
     const std::time_t t =
@@ -28,6 +52,47 @@ std::string LocalClock::ToText(TimePoint time) {
     return buffer;
 }
 
+namespace {
+
+struct Fields {
+    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    std::optional<long> offset; // seconds east of UTC; none: local time
+};
+
+bool fieldsValid(const Fields& f) {
+    using namespace std::chrono;
+    const year_month_day date{year{f.year}, month{static_cast<unsigned>(f.month)},
+                              day{static_cast<unsigned>(f.day)}};
+    return date.ok() && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 &&
+           f.second >= 0 && f.second <= 60 && (!f.offset || std::abs(*f.offset) <= 18 * 3600);
+}
+
+// The fields are the reading of a clock at the given offset: take them as UTC, then remove
+// the offset. No time-zone lookup, so no ambiguity around clock changes.
+LocalClock::TimePoint atOffset(const Fields& f) {
+    using namespace std::chrono;
+    const year_month_day date{year{f.year}, month{static_cast<unsigned>(f.month)},
+                              day{static_cast<unsigned>(f.day)}};
+    const sys_seconds utc =
+        sys_days{date} + hours{f.hour} + minutes{f.minute} + seconds{f.second} - seconds{*f.offset};
+    return time_point_cast<system_clock::duration>(utc);
+}
+
+// Reads exactly `n` digits.
+bool digits(std::string_view s, std::size_t& at, std::size_t n, int& out) {
+    if (at + n > s.size()) return false;
+    out = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = s[at + i];
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        out = out * 10 + (c - '0');
+    }
+    at += n;
+    return true;
+}
+
+} // namespace
+
 std::optional<LocalClock::TimePoint> LocalClock::FromText(std::string_view text) {
     const std::string s(text);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, consumed = 0;
@@ -39,19 +104,72 @@ std::optional<LocalClock::TimePoint> LocalClock::FromText(std::string_view text)
         return std::nullopt;
     const unsigned offsetHours = offsetDigits / 100;
     const unsigned offsetMinutes = offsetDigits % 100;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || second < 0 || second > 60 || offsetHours > 18 || offsetMinutes > 59)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || offsetHours > 18 || offsetMinutes > 59)
         return std::nullopt;
-    // The fields are the local reading at the written offset: take them as UTC, then remove
-    // the offset. No time-zone lookup, so no ambiguity around clock changes.
-    using namespace std::chrono;
-    const year_month_day date{std::chrono::year{year},
-                              std::chrono::month{static_cast<unsigned>(month)},
-                              std::chrono::day{static_cast<unsigned>(day)}};
-    if (!date.ok()) return std::nullopt;
-    const long offset =
-        (sign == '-' ? -1L : 1L) * static_cast<long>(offsetHours * 3600 + offsetMinutes * 60);
-    const sys_seconds utc =
-        sys_days{date} + hours{hour} + minutes{minute} + seconds{second} - seconds{offset};
-    return time_point_cast<system_clock::duration>(utc);
+    Fields f{year,
+             month,
+             day,
+             hour,
+             minute,
+             second,
+             (sign == '-' ? -1L : 1L) * static_cast<long>(offsetHours * 3600 + offsetMinutes * 60)};
+    if (!fieldsValid(f)) return std::nullopt;
+    return atOffset(f);
+}
+
+std::optional<LocalClock::TimePoint> LocalClock::FromIso8601(std::string_view s) {
+    Fields f;
+    std::size_t at = 0;
+    auto expect = [&](char c) {
+        if (at >= s.size() || s[at] != c) return false;
+        ++at;
+        return true;
+    };
+    if (!digits(s, at, 4, f.year) || !expect('-') || !digits(s, at, 2, f.month) || !expect('-') ||
+        !digits(s, at, 2, f.day))
+        return std::nullopt;
+    if (at < s.size() && (s[at] == 'T' || s[at] == ' ')) {
+        ++at;
+        if (!digits(s, at, 2, f.hour) || !expect(':') || !digits(s, at, 2, f.minute))
+            return std::nullopt;
+        if (at < s.size() && s[at] == ':') {
+            ++at;
+            if (!digits(s, at, 2, f.second)) return std::nullopt;
+            if (at < s.size() && (s[at] == '.' || s[at] == ',')) {
+                ++at; // a fraction of a second is dropped
+                const std::size_t from = at;
+                while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at]))) ++at;
+                if (at == from) return std::nullopt;
+            }
+        }
+        if (at < s.size() && s[at] == ' ') ++at; // ToText puts a blank before the offset
+        if (at < s.size() && s[at] == 'Z') {
+            ++at;
+            f.offset = 0;
+        } else if (at < s.size() && (s[at] == '+' || s[at] == '-')) {
+            const long sign = s[at] == '-' ? -1 : 1;
+            ++at;
+            int oh = 0, om = 0;
+            if (!digits(s, at, 2, oh)) return std::nullopt;
+            if (at < s.size() && s[at] == ':') ++at;
+            if (at < s.size() && !digits(s, at, 2, om)) return std::nullopt;
+            if (om > 59) return std::nullopt;
+            f.offset = sign * (oh * 3600L + om * 60L);
+        }
+    }
+    if (at != s.size() || !fieldsValid(f)) return std::nullopt;
+    if (f.offset) return atOffset(f);
+    // Local time: the zone's rules decide the offset (the earlier reading in a repeated hour).
+    std::tm local{};
+    local.tm_year = f.year - 1900;
+    local.tm_mon = f.month - 1;
+    local.tm_mday = f.day;
+    local.tm_hour = f.hour;
+    local.tm_min = f.minute;
+    local.tm_sec = f.second;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    if (t == static_cast<std::time_t>(-1) && !(f.year == 1969 || f.year == 1970))
+        return std::nullopt;
+    return std::chrono::system_clock::from_time_t(t);
 }

@@ -168,6 +168,38 @@ TEST_F(SdlInputSourceTest, ATabFocusesForAReturnInTheSameFrameAndAClickHidesItAg
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(SdlInputSourceTest, ArrowsMoveTheFocusWhereTheyDriveNoJoystick) {
+    platform::Entity& canvas = uitest::canvas(world, {200, 100});
+    int left = 0, right = 0;
+    platform::Button& a = uitest::button(world, canvas, "A", {40, 40}, left, {-50, 0});
+    platform::Button& b = uitest::button(world, canvas, "B", {40, 40}, right, {50, 0});
+    frame();
+    auto press = [&](SDL_Scancode s) {
+        source->handle(key(SDL_KEYDOWN, s));
+        frame();
+        source->handle(key(SDL_KEYUP, s));
+        frame();
+    };
+    press(SDL_SCANCODE_RIGHT);
+    EXPECT_TRUE(a.focused()) << "the first arrow shows the focus where it starts";
+    EXPECT_TRUE(source->focusVisible());
+    press(SDL_SCANCODE_RIGHT);
+    EXPECT_TRUE(b.focused());
+    press(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(right, 1);
+    press(SDL_SCANCODE_LEFT);
+    EXPECT_TRUE(a.focused());
+
+    // With a joystick on screen the arrows drive it, unless the game stands still.
+    joystick();
+    press(SDL_SCANCODE_RIGHT);
+    EXPECT_TRUE(a.focused());
+    world.time().timeScale = 0.0f;
+    press(SDL_SCANCODE_RIGHT);
+    EXPECT_TRUE(b.focused());
+    EXPECT_EQ(left, 0);
+}
+
 // Touch phases and positions of every frame, for comparing runs.
 std::vector<std::string> trace(platform::World& world, int frames,
                                const std::function<void(int)>& feed = {}) {

@@ -1,5 +1,8 @@
 #include "progress/LocalClock.h"
 
+#include "platform/core/World.h"
+#include "progress/LocalClockDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -59,6 +62,52 @@ TEST_F(TimeZoneTest, NowComesFromTheInjectedSource) {
     EXPECT_EQ(LocalClock::Now(), LocalClock::TimePoint{seconds{86400}});
     LocalClock::SetNowSource(nullptr);
     EXPECT_GT(LocalClock::Now(), LocalClock::TimePoint{seconds{86400}});
+}
+
+TEST_F(TimeZoneTest, CommandLineMomentsInEveryAcceptedForm) {
+    useZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    // 2025-06-01 06:30:00 UTC, 08:30 CEST.
+    const LocalClock::TimePoint expected{seconds{1748759400}};
+    struct Case {
+        const char* text;
+        LocalClock::TimePoint at;
+    };
+    for (const Case& c :
+         {Case{"2025-06-01T06:30:00Z", expected}, Case{"2025-06-01T08:30:00+02:00", expected},
+          Case{"2025-06-01T01:30-0500", expected}, Case{"2025-06-01T08:30:00.750+02", expected},
+          Case{"2025-06-01 08:30:00 +0200", expected}, // the stored text form
+          Case{"2025-06-01T08:30:00", expected},       // local time
+          Case{"2025-06-01 08:30", expected},
+          Case{"2025-06-01", expected - std::chrono::minutes{8 * 60 + 30}}}) {
+        const auto at = LocalClock::FromIso8601(c.text);
+        ASSERT_TRUE(at) << c.text;
+        EXPECT_EQ(*at, c.at) << c.text;
+    }
+    for (const char* text :
+         {"", "tomorrow", "2025-6-1", "2025-06-01T8:30", "2025-02-29T00:00", "2025-06-01T24:00",
+          "2025-06-01T08:30+25:00", "2025-06-01T08:30Zx", "2025-06-01T08:30:00."})
+        EXPECT_FALSE(LocalClock::FromIso8601(text)) << text;
+}
+
+TEST_F(TimeZoneTest, StartedClockMovesOnlyWithTheWorldsRealSecondsAndAdvances) {
+    const LocalClock::TimePoint at{seconds{1748759400}};
+    LocalClock::Start(at);
+    EXPECT_TRUE(LocalClock::Started());
+    EXPECT_EQ(LocalClock::Now(), at);
+
+    platform::World world;
+    world.service<LocalClockDriver>();
+    world.time().timeScale = 0.0f; // a paused game: the clock still runs
+    for (int i = 0; i < 120; ++i) world.step(0.5f);
+    EXPECT_EQ(std::chrono::floor<seconds>(LocalClock::Now()), at + seconds{60});
+
+    LocalClock::Advance(std::chrono::duration<double>(-3600.0));
+    EXPECT_EQ(std::chrono::floor<seconds>(LocalClock::Now()), at + seconds{60 - 3600});
+    LocalClock::Advance(std::chrono::duration<double>(86400.0 * 3));
+    EXPECT_EQ(std::chrono::floor<seconds>(LocalClock::Now()), at + seconds{60 - 3600 + 3 * 86400});
+
+    LocalClock::Start(); // again at the real time
+    EXPECT_GT(LocalClock::Now(), at + seconds{86400 * 3});
 }
 
 } // namespace

@@ -189,7 +189,7 @@ bool hostCalled(const nlohmann::json& snap, const std::string& method, const std
 TEST(ProgramRunTest, AWonBattleLeadsOnToTheNextLevelAndPauseLeadsHome) {
     const ProgramRun run =
         runGame("--level 1 --autoplay --upgrades max --seed 3 --pref TestLevels=1 "
-                "--pref TestBrawns=5 --session " +
+                "--pref TestBrawns=5 --pref FirstTestValue=1 --session " +
                 std::string(TANK_TEST_FIXTURES) + "/sessions/round_trip.jsonl");
     ASSERT_EQ(run.status, 0);
     const auto snaps = snapshots(run);
@@ -236,6 +236,43 @@ TEST(ProgramRunTest, AWonBattleLeadsOnToTheNextLevelAndPauseLeadsHome) {
 
 // --pref stores typed values before the first frame; a launch passes the privacy gate and the
 // start screen and ends in the menu.
+// A fresh installation played by clicking, from the launch chain to a battle and back, with
+// the clock moved by a session line.
+TEST(ProgramRunTest, ALaunchLeadsThroughTheMenuToABattleAndBackByClicking) {
+    const ProgramRun run =
+        runGame("--autoplay --seed 3 --clock "
+                "2025-06-01T12:00:00Z --session " +
+                std::string(TANK_TEST_FIXTURES) + "/sessions/menu_round_trip.jsonl");
+    ASSERT_EQ(run.status, 0);
+    const auto snaps = snapshots(run);
+    ASSERT_EQ(snaps.size(), 7u);
+    const std::string menu = "Canvas/MainPanel/Form/";
+    const auto& first = snaps[0];
+    EXPECT_EQ(first["scene"], "MainScene");
+    EXPECT_EQ(first["labels"][menu + "TopBar/brawnBtn/Number"], "10/10");
+    EXPECT_FALSE(first["labels"].contains(menu + "TopBar/brawnsTime"));
+    EXPECT_EQ(first["wallet"]["Levels"], 1);
+    EXPECT_EQ(first["prefs"]["TankUpgradeNum3"], 1);
+    EXPECT_FALSE(first["labels"].contains(menu + "Corner/moveBtn/Caption")) << "no more games";
+    EXPECT_TRUE(first["labels"].contains(menu + "Corner/privacyBtn/Caption"));
+    EXPECT_TRUE(panelShown(snaps[1], "LevelPanel"));
+    EXPECT_EQ(snaps[2]["scene"], "LoadScene");
+    EXPECT_EQ(snaps[2]["wallet"]["Brawns"], 9);
+    EXPECT_EQ(snaps[3]["gameState"], "GameWin");
+    const auto& home = snaps[4];
+    EXPECT_EQ(home["scene"], "MainScene");
+    EXPECT_EQ(home["wallet"]["Levels"], 2);
+    EXPECT_EQ(home["labels"][menu + "TopBar/brawnBtn/Number"], "9/10");
+    EXPECT_TRUE(home["labels"].contains(menu + "TopBar/brawnsTime"));
+    const auto& refilled = snaps[5];
+    EXPECT_EQ(refilled["labels"][menu + "TopBar/brawnBtn/Number"], "10/10");
+    EXPECT_EQ(refilled["wallet"]["GetBrawnsTime"], "2025-06-01 12:07:09 +0000")
+        << "the new reference is the clock's now";
+    const auto& unlocked = snaps[6];
+    EXPECT_EQ(unlocked["wallet"]["Levels"], 3);
+    EXPECT_TRUE(hostCalled(unlocked, "TestADShowVideo", "unLock"));
+}
+
 TEST(ProgramRunTest, PrefsAreStoredBeforeALaunchThatEndsInTheMenu) {
     TempDir dir;
     const std::string session = dir.path + "/launch.jsonl";
@@ -260,7 +297,8 @@ TEST(ProgramRunTest, PrefsAreStoredBeforeALaunchThatEndsInTheMenu) {
     EXPECT_EQ(prefs["Text"], "hello");
     EXPECT_EQ(prefs["Odd"], "1.2.3");
     EXPECT_EQ(snaps[1]["scene"], "MainScene");
-    EXPECT_EQ(snaps[1]["labels"]["MenuCanvas/Title"].is_string(), true);
+    // A fresh installation's first menu.
+    EXPECT_EQ(snaps[1]["labels"]["Canvas/MainPanel/Form/TopBar/brawnBtn/Number"], "10/10");
 
     EXPECT_NE(runGame("--pref NoEquals --session " + session).status, 0);
 }

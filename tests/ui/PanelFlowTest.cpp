@@ -19,10 +19,12 @@
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
 #include "ui/UIManager.h"
+#include "ui/panels/BrawnPanel.h"
 #include "ui/panels/GamePanel.h"
 #include "ui/panels/LoadPanel.h"
 #include "ui/panels/LostPanel.h"
 #include "ui/panels/PausePanel.h"
+#include "ui/panels/ShopPanel.h"
 #include "ui/panels/StartPanel.h"
 #include "ui/panels/WinPanel.h"
 
@@ -57,6 +59,8 @@ protected:
         ASSERT_TRUE(text);
         world.setBuildList(nlohmann::json::parse(*text, nullptr, true, true));
         LanguageManager::SetOverride(Language::English);
+        // A player who has started the game before: the menu's first start leaves the wallet.
+        PrefsStore::instance().setInt("FirstTestValue", 1);
     }
     void TearDown() override {
         LanguageManager::SetOverride(std::nullopt);
@@ -146,15 +150,14 @@ TEST_F(PanelFlowTest, ItemsSpendOneStoredItemAndRestartTheirTimer) {
     ASSERT_NE(hud, nullptr);
     Log::drain();
 
-    // None stored: the shop is asked for (its template comes later) and nothing changes.
+    // None stored: the shop opens over the running battle and nothing changes.
     click(hud->firepowerBtn.get());
     EXPECT_EQ(items(GamePanel::FirePower), 0);
     EXPECT_EQ(OldUIManager::firePowerProp, 0.0f);
     EXPECT_TRUE(Log::contains("强火力"));
-    EXPECT_TRUE(Log::contains("panel 'ShopPanel' has no template"));
-    Log::drain();
-    click(hud->speedBtn.get());
-    EXPECT_FALSE(Log::contains("panel 'ShopPanel' has no template")) << "reported once";
+    EXPECT_NE(shown<ShopPanel>(), nullptr);
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+    UIManager::Instance().HidePanel<ShopPanel>();
 
     PrefsStore::instance().setInt("ItemNum0", 1);
     click(hud->firepowerBtn.get());
@@ -305,7 +308,7 @@ TEST_F(PanelFlowTest, RestartFromPauseWithoutStaminaKeepsTheGamePaused) {
     frame();
     Log::drain();
     click(shown<PausePanel>()->restartBtn.get());
-    EXPECT_TRUE(Log::contains("panel 'BrawnPanel' has no template"));
+    EXPECT_NE(shown<BrawnPanel>(), nullptr);
     EXPECT_EQ(world.time().timeScale, 0.0f) << "no battle runs on behind the dialogs";
     frame();
     EXPECT_EQ(world.sceneName(), "GameScene");
@@ -375,6 +378,7 @@ TEST_F(PanelFlowTest, NextSpendsAStaminaAndLoadsTheFollowingSubLevel) {
     for (const Case& c : cases) {
         resetGameStatics();
         UIManager::ResetStatics();
+        PrefsStore::instance().setInt("FirstTestValue", 1);
         BrawnManager& wallet = BrawnManager::Instance();
         wallet.Levels(c.levels);
         wallet.Brawns(c.brawns);

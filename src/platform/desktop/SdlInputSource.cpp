@@ -132,6 +132,15 @@ bool SdlInputSource::handle(const SDL_Event& e) {
             // A Return later in the same frame already belongs to the focus.
             focusVisible_ = true;
         }
+        if (down && (s == SDL_SCANCODE_UP || s == SDL_SCANCODE_DOWN || s == SDL_SCANCODE_LEFT ||
+                     s == SDL_SCANCODE_RIGHT)) {
+            Pending p{Kind::FocusMove};
+            p.position = s == SDL_SCANCODE_UP     ? glm::vec2(0, 1)
+                         : s == SDL_SCANCODE_DOWN ? glm::vec2(0, -1)
+                         : s == SDL_SCANCODE_LEFT ? glm::vec2(-1, 0)
+                                                  : glm::vec2(1, 0);
+            pending_.push_back(p);
+        }
         const bool pressKey =
             s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER || s == SDL_SCANCODE_SPACE;
         if (pressKey && ((down && focusVisible_) || (!down && keyPress_))) {
@@ -224,6 +233,11 @@ glm::vec2 SdlInputSource::padStick() const {
     return glm::vec2(0.0f);
 }
 
+bool SdlInputSource::keysDriveJoystick(World& world) {
+    const Joystick* joystick = Joystick::find(world);
+    return joystick && joystick->isActiveAndEnabled() && world.time().timeScale > 0.0f;
+}
+
 void SdlInputSource::padButton(World& world, Input& input, int button, bool down) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
@@ -311,6 +325,15 @@ void SdlInputSource::poll(World& world, Input& input) {
             break;
         case Kind::FocusStep:
             focus_.step(world, p.button);
+            focusVisible_ = true;
+            break;
+        case Kind::FocusMove:
+            if (keysDriveJoystick(world)) break;
+            // The first arrow only shows the focus where it is (or on the first button).
+            if (focusVisible_)
+                focus_.move(world, p.position);
+            else
+                focus_.current(world);
             focusVisible_ = true;
             break;
         }

@@ -26,9 +26,10 @@ namespace platform::desktop {
 //   left stick also drive the on-screen joystick (the entity tagged "MoveBar");
 // - a gamepad's D-pad moves a focus between the buttons on screen, A presses the focused
 //   one (as finger kGamepadFinger), B and Back are the Escape key;
-// - Tab and Shift+Tab step the focus through the buttons in reading order; while the focus
-//   shows, Return and Space press the focused button instead of reaching the game. The
-//   mouse or a touch hides it again.
+// - Tab and Shift+Tab step the focus through the buttons in reading order, and the arrow keys
+//   move it like the D-pad wherever they drive no joystick (no joystick on screen, or the game
+//   paused); while the focus shows, Return and Space press the focused button instead of
+//   reaching the game. The mouse or a touch hides it again.
 // A move that follows another for the same finger within one frame replaces it, since the
 // engine takes one change per finger per frame.
 //
@@ -74,7 +75,7 @@ public:
     bool focusVisible() const { return focusVisible_; }
 
 private:
-    enum class Kind { Down, Move, Up, Key, PadButton, FocusStep };
+    enum class Kind { Down, Move, Up, Key, PadButton, FocusStep, FocusMove };
     struct Pending {
         Kind kind;
         int finger = 0;
@@ -89,6 +90,8 @@ private:
     void padButton(World& world, Input& input, int button, bool down);
     glm::vec2 keyboardStick() const;
     glm::vec2 padStick() const;
+    // Whether the arrow keys drive an on-screen joystick now (else they move the focus).
+    static bool keysDriveJoystick(World& world);
 
     JoystickKeys keys_;
     std::unique_ptr<SessionRecorder> recorder_;

@@ -16,7 +16,19 @@
 namespace platform {
 
 // What a session line does (its "do").
-enum class SessionKind { Screen, Touch, Click, Key, Stick, Host, HostAuto, Snapshot, Quit, Start };
+enum class SessionKind {
+    Screen,
+    Touch,
+    Click,
+    Key,
+    Stick,
+    Host,
+    HostAuto,
+    Snapshot,
+    Quit,
+    Start,
+    Clock
+};
 std::span<const std::string_view> enumNames(SessionKind);
 
 // One line of a session file, checked. Only the fields of its kind are set.
@@ -39,6 +51,7 @@ struct SessionLine {
     std::optional<nlohmann::json> channel; // hostauto: an object or null
     std::optional<std::string> operate;    // hostauto: none, Random props, Lucky bag rain
     std::string label;                     // snapshot
+    double advance = 0.0;                  // clock: seconds, negative moves it back
     // start: how a recording began, so that it replays on its own (all optional, plus w, h).
     std::string version; // the program version that wrote it
     std::optional<std::uint64_t> seed;

@@ -11,9 +11,9 @@
 namespace platform {
 
 std::span<const std::string_view> enumNames(SessionKind) {
-    static constexpr std::array<std::string_view, 10> names = {
-        "screen", "touch",    "click",    "key",  "stick",
-        "host",   "hostauto", "snapshot", "quit", "start"};
+    static constexpr std::array<std::string_view, 11> names = {
+        "screen",   "touch",    "click", "key",   "stick", "host",
+        "hostauto", "snapshot", "quit",  "start", "clock"};
     return names;
 }
 
@@ -190,6 +190,9 @@ void readFields(LineReader& r, SessionLine& l) {
         if (auto label = r.text("label", true)) l.label = *label;
         break;
     case SessionKind::Quit:
+        break;
+    case SessionKind::Clock:
+        l.advance = r.number("advance", true);
         break;
     case SessionKind::Start: {
         if (auto v = r.text("version", false)) l.version = *v;

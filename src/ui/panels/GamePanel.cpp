@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 using platform::Log;
@@ -88,7 +89,10 @@ std::string GamePanel::ItemKey(int num) {
     return BrawnManager::Instance().SaveItemNum + std::to_string(num);
 }
 
-int GamePanel::ItemCount(int num) { return platform::PrefsStore::instance().getInt(ItemKey(num)); }
+int GamePanel::ItemCount(int num) {
+    // A damaged count reads as 0, so the HUD never shows or spends a negative stock.
+    return platform::PrefsStore::instance().getInt(ItemKey(num), 0, INT_MAX);
+}
 
 void GamePanel::UseItem(int num) {
     const int count = ItemCount(num);

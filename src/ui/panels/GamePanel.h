@@ -62,7 +62,7 @@ public:
     // Spends one item of that number, or opens the shop when none is stored.
     void UseItem(int num);
 
-    // The stored count of an item (0 when the key is missing).
+    // The stored count of an item (0 when the key is missing or the value is negative).
     static int ItemCount(int num);
     static std::string ItemKey(int num);
     // Which entry of `tanks` the user's attribute levels show; -1 leaves the picture alone.

@@ -26,9 +26,10 @@ TEST(SessionParse, EveryKindBecomesARecord) {
 {"t": 2, "do": "host", "method": "OnPause"}
 {"t": 3, "do": "hostauto", "video": "fail", "channel": {"safeSize": 40}, "operate": "Random props"}
 {"t": 3, "do": "snapshot", "label": "after"}
+{"t": 3.5, "do": "clock", "advance": -90.5}
 {"t": 4, "do": "quit"})");
     EXPECT_EQ(s.errors(), 0);
-    ASSERT_EQ(s.lines().size(), 11u);
+    ASSERT_EQ(s.lines().size(), 12u);
     const auto& l = s.lines();
     EXPECT_EQ(l[0].kind, SessionKind::Screen);
     EXPECT_EQ(l[0].width, 1920);
@@ -48,7 +49,9 @@ TEST(SessionParse, EveryKindBecomesARecord) {
     EXPECT_EQ((*l[8].channel)["safeSize"], 40);
     EXPECT_EQ(l[8].operate, std::optional<std::string>("Random props"));
     EXPECT_EQ(l[9].label, "after");
-    EXPECT_EQ(l[10].kind, SessionKind::Quit);
+    EXPECT_EQ(l[10].kind, SessionKind::Clock);
+    EXPECT_EQ(l[10].advance, -90.5);
+    EXPECT_EQ(l[11].kind, SessionKind::Quit);
     EXPECT_EQ(s.lastTime(), 4.0);
 }
 
@@ -104,6 +107,8 @@ TEST(SessionParse, BadLinesAreReportedWithTheirNumberAndSkipped) {
         {"{\"t\": 1, \"do\": \"click\", \"path\": \"\"}", "empty"},
         {"{\"t\": 1, \"do\": \"click\", \"path\": \"A/b\", \"find\": \"b\"}", "not both"},
         {"{\"t\": 1, \"do\": \"start\", \"seed\": -3}", "'seed' must be a whole number"},
+        {"{\"t\": 1, \"do\": \"clock\"}", "missing field 'advance'"},
+        {"{\"t\": 1, \"do\": \"clock\", \"advance\": \"1h\"}", "'advance' must be a number"},
         {"{\"t\": 1, \"do\": \"start\", \"level\": \"one\"}", "'level' must be a whole number"},
     };
     for (const Case& c : cases) {
@@ -205,6 +210,13 @@ TEST_F(SessionRun, ClicksByNameFindTheFirstUsableElementBreadthFirst) {
 
     EXPECT_EQ(ScriptedInputSource::findElement(world, "go"), panel.children()[3])
         << "the shallow, interactable one, not the hiding panel's or the nested one";
+    // Under one entity: the same rules, within it only.
+    EXPECT_EQ(ScriptedInputSource::findElementIn(panel, "go"), panel.children()[3]);
+    EXPECT_EQ(ScriptedInputSource::findElementIn(deep, "go"), deep.children()[0]);
+    EXPECT_EQ(ScriptedInputSource::findElementIn(hiding, "go"), nullptr)
+        << "a root the skip test names holds nothing to click";
+    EXPECT_EQ(ScriptedInputSource::findElementIn(panel, "Day3/Sign"), day3.children()[0]);
+    EXPECT_EQ(ScriptedInputSource::findElementIn(deep, "Sign"), nullptr);
     this->play(R"({"t": 0, "do": "click", "find": "go"}
 {"t": 0.1, "do": "click", "find": "Day3/Sign"}
 {"t": 0.2, "do": "click", "find": "off"}

@@ -1,0 +1,26 @@
+#include "ui/panels/LogoutPanel.h"
+
+#include "host/AdShow.h"
+#include "platform/core/ComponentRegistry.h"
+#include "ui/PanelButtons.h"
+#include "ui/UIManager.h"
+
+void LogoutPanel::Init() {
+    PanelButtons::Bind(*this, noBtn, "noBtn",
+                       [] { UIManager::Instance().HidePanel<LogoutPanel>(); });
+    PanelButtons::Bind(*this, yesBtn, "yesBtn", [this] { LogoutGame(); });
+}
+
+void LogoutPanel::ShowPanel() {
+    BasePanel::ShowPanel();
+    AdShow::AdCom();
+}
+
+void LogoutPanel::HidePanel(std::function<void()> cellBack) {
+    BasePanel::HidePanel(std::move(cellBack));
+    AdShow::AdHome();
+}
+
+void LogoutPanel::LogoutGame() { AdShow::AdLogout(); }
+
+TANK_REGISTER_COMPONENT(LogoutPanel)

@@ -1,0 +1,78 @@
+// The settings dialog against the desktop's simulated host: exit ends the program, logout
+// shows the host's toast.
+
+#include "battle/GameStaticsFixture.h"
+#include "desktop/TempDir.h"
+#include "host/AdShow.h"
+#include "host/ClientIdeMessage.h"
+#include "host/SimulatedHost.h"
+#include "platform/core/World.h"
+#include "platform/host/Host.h"
+#include "platform/resources/Resources.h"
+#include "ui/UIManager.h"
+#include "ui/panels/LogoutPanel.h"
+#include "ui/panels/SettingPanel.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace {
+
+class SettingsOnDesktopTest : public GameStaticsTest {
+protected:
+    void SetUp() override {
+        GameStaticsTest::SetUp();
+        ClientIdeMessage::ResetStatics();
+        AdShow::ResetStatics();
+        // The channel allows logout and has no exit dialog, as the desktop's default config.
+        std::ofstream(folder / "Channel.json") << R"({"showLogout": true, "showExit": false})";
+        auto owned = std::make_unique<SimulatedHost>(
+            world.service<platform::Host>(),
+            SimulatedHost::Config::load(folder.path(), folder / "Channel.json"));
+        host = owned.get();
+        world.service<platform::Host>().setTransport(std::move(owned));
+        world.resources().setRoot(TANK_RESOURCE_DIR);
+        const auto text = world.resources().readText("Scenes/BuildList", {".json"});
+        ASSERT_TRUE(text);
+        world.setBuildList(nlohmann::json::parse(*text, nullptr, true, true));
+        world.instantiate("Prefabs/Managers/GameManagers");
+        world.loadScene("MainScene");
+        world.step(0.0f);
+        world.step(0.0f);
+    }
+    void TearDown() override {
+        ClientIdeMessage::ResetStatics();
+        GameStaticsTest::TearDown();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(1.0f / 60.0f);
+    }
+
+    platform::World world;
+    desktoptest::TempDir folder;
+    SimulatedHost* host = nullptr;
+};
+
+TEST_F(SettingsOnDesktopTest, ExitEndsTheProgramAndLogoutShowsTheHostsToast) {
+    auto* settings = UIManager::Instance().ShowPanel<SettingPanel>();
+    ASSERT_NE(settings, nullptr);
+    frames(3);
+    ASSERT_TRUE(settings->logoutBtn && settings->logoutBtn->entity().activeInHierarchy());
+    settings->logoutBtn->onClick().invoke();
+    frames(2);
+    auto* logout = UIManager::Instance().GetPanel<LogoutPanel>();
+    ASSERT_NE(logout, nullptr);
+    logout->yesBtn->onClick().invoke();
+    bool toast = false;
+    for (const auto& t : host->toasts()) toast |= t.text.find("Logged out") != std::string::npos;
+    EXPECT_TRUE(toast);
+    EXPECT_FALSE(host->quitRequested());
+
+    settings->exitBtn->onClick().invoke();
+    frames(2);
+    EXPECT_TRUE(host->quitRequested());
+}
+
+} // namespace
