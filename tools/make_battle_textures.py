@@ -2,7 +2,9 @@
 """Writes the battle's pictures under resources/Textures (numpy and Pillow).
 
 Ground/Grass.png, Sand.png, Rock.png, Snow.png: tiling ground textures with patches, tracks
-and small clutter (the four level looks, cycling).
+and small clutter (the four level looks, cycling), each with a .texture.json side file that
+turns mipmaps off: the battle's camera never sees the ground much smaller than its size, and
+choosing a mip level is the dearest part of drawing it on a software renderer.
 Units/Paint.png: a 4 x 2 atlas of unit paints (cells listed in PAINTS).
 Effects/BlobShadow.png, Ring.png, Reticle.png, Glow.png: the soft shadow under units, the
 player's marker ring, the aimed-at target's reticle and the glow of bullets.
@@ -22,10 +24,15 @@ from PIL import Image, ImageDraw, ImageFilter
 ROOT = Path(__file__).resolve().parent.parent / "resources/Textures"
 
 
-def save(img, rel):
+def save(img, rel, mipmaps=True):
     path = ROOT / rel
     path.parent.mkdir(parents=True, exist_ok=True)
     img.save(path, optimize=True)
+    side = path.with_suffix(".texture.json")
+    if mipmaps:
+        side.unlink(missing_ok=True)
+    else:
+        side.write_text('{"mipmaps": false}\n')
 
 
 def periodic_noise(size, feature, seed):
@@ -316,10 +323,10 @@ def prop_foliage(size=64):
 
 
 def main():
-    save(grass(), "Ground/Grass.png")
-    save(sand(), "Ground/Sand.png")
-    save(rock(), "Ground/Rock.png")
-    save(snow(), "Ground/Snow.png")
+    save(grass(), "Ground/Grass.png", mipmaps=False)
+    save(sand(), "Ground/Sand.png", mipmaps=False)
+    save(rock(), "Ground/Rock.png", mipmaps=False)
+    save(snow(), "Ground/Snow.png", mipmaps=False)
     save(paint_atlas(), "Units/Paint.png")
     save(blob_shadow(), "Effects/BlobShadow.png")
     save(ring(), "Effects/Ring.png")

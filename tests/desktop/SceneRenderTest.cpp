@@ -9,6 +9,8 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <stb/stb_image.h>
 
 #include <filesystem>
@@ -213,6 +215,90 @@ TEST_F(SceneRenderTest, DisabledRenderersAndCulledLayersAreNotDrawn) {
     for (glm::vec3 p : {glm::vec3(-3, 0, 0), glm::vec3(3, 0, 0)}) {
         const glm::ivec2 px = pixelOf(p);
         EXPECT_TRUE(near(shot.at(px.x, px.y), {0, 0, 255}));
+    }
+}
+
+TEST_F(SceneRenderTest, FogTurnsFarThingsToItsColourAndAdditiveOnesToNothing) {
+    // The camera is 10 in front of the quads: past the fog's end, fully fogged.
+    world.service<platform::RenderSettings>().setFog({{1, 1, 0, 1}, 2.0f, 5.0f});
+    const std::vector<std::uint8_t> grey = {128, 128, 128, 255};
+    struct Case {
+        const char* shader;
+        bool textured;
+        glm::ivec3 expected;
+    };
+    for (const Case c :
+         {Case{"Unlit/Color", false, {255, 255, 0}}, Case{"Unlit/Texture", true, {255, 255, 0}},
+          Case{"Standard", true, {255, 255, 0}}, Case{"Unlit/Transparent", false, {255, 255, 0}},
+          Case{"Particles/Additive", true, {0, 0, 255}}}) {
+        SCOPED_TRACE(std::string(c.shader) + (c.textured ? " textured" : ""));
+        MeshRenderer& r = box({0, 0, 0}, {1, 0, 0, 1}, c.shader, "quad");
+        if (c.textured) r.material().setMainTexture(platform::Texture::fromPixels(1, 1, grey));
+        const auto shot = draw();
+        const glm::ivec2 centre = pixelOf({0, 0, 0});
+        EXPECT_TRUE(near(shot.at(centre.x, centre.y), c.expected));
+        world.destroy(r.entity());
+    }
+}
+
+TEST_F(SceneRenderTest, TranslucentThingsShowTheirBackFacesOpaqueOnesDoNot) {
+    // Quads face the camera from behind: turned half round, they show their backs.
+    const std::vector<std::uint8_t> white = {255, 255, 255, 255};
+    struct Case {
+        const char* shader;
+        glm::vec4 color;
+        bool textured;
+        glm::ivec3 expected;
+    };
+    for (const Case c : {Case{"Unlit/Color", {1, 0, 0, 1}, false, {0, 0, 255}},
+                         Case{"Unlit/Texture", {1, 0, 0, 1}, true, {0, 0, 255}},
+                         Case{"Unlit/Transparent", {1, 0, 0, 1}, false, {255, 0, 0}},
+                         Case{"Unlit/Transparent", {1, 0, 0, 1}, true, {255, 0, 0}}}) {
+        SCOPED_TRACE(std::string(c.shader) + (c.textured ? " textured" : ""));
+        MeshRenderer& r = box({0, 0, 0}, c.color, c.shader, "quad");
+        r.transform().setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+        if (c.textured) r.material().setMainTexture(platform::Texture::fromPixels(1, 1, white));
+        const auto shot = draw();
+        const glm::ivec2 centre = pixelOf({0, 0, 0});
+        EXPECT_TRUE(near(shot.at(centre.x, centre.y), c.expected));
+        world.destroy(r.entity());
+    }
+}
+
+TEST_F(SceneRenderTest, ThingsOutsideTheViewAreLeftOutAndThingsReachingIntoItAreNot) {
+    box({0, 0, 0}, {1, 0, 0, 1});
+    box({0, 0, -20}, {0, 1, 0, 1});  // behind the camera
+    box({40, 0, 0}, {0, 1, 0, 1});   // far off to the right
+    box({0, 0, 2000}, {0, 1, 0, 1}); // beyond the far plane
+    // Centred off screen to the left, but wide enough to cover the left edge.
+    MeshRenderer& wide = box({-12, 0, 0}, {1, 1, 0, 1});
+    wide.size = {20, 2, 2};
+    const auto shot = draw();
+    EXPECT_EQ(renderer->scene().stats().instances, 2);
+    EXPECT_EQ(renderer->scene().stats().culled, 3);
+    EXPECT_TRUE(near(shot.at(1, kSize.y / 2), {255, 255, 0})) << "the wide box at the left edge";
+    const glm::ivec2 centre = pixelOf({0, 0, 0});
+    EXPECT_TRUE(near(shot.at(centre.x, centre.y), {255, 0, 0}));
+}
+
+TEST_F(SceneRenderTest, TheNearerOfTwoOverlappingThingsShowsWhicheverIsFoundFirst) {
+    // Drawn nearest first, the order must not change what the depth test decides.
+    for (const bool nearFirst : {true, false}) {
+        SCOPED_TRACE(nearFirst ? "near one first" : "far one first");
+        std::vector<Entity*> made;
+        auto add = [&](float z, glm::vec4 colour, glm::vec3 size) {
+            MeshRenderer& r = box({0, 0, z}, colour, "Unlit/Color", "cube");
+            r.size = size;
+            made.push_back(&r.entity());
+        };
+        if (nearFirst) add(-2, {1, 0, 0, 1}, glm::vec3(1));
+        add(2, {0, 1, 0, 1}, {40, 40, 1}); // a wall far larger than the view
+        if (!nearFirst) add(-2, {1, 0, 0, 1}, glm::vec3(1));
+        const auto shot = draw();
+        const glm::ivec2 centre = pixelOf({0, 0, -2});
+        EXPECT_TRUE(near(shot.at(centre.x, centre.y), {255, 0, 0}));
+        EXPECT_TRUE(near(shot.at(2, 2), {0, 255, 0}));
+        for (Entity* e : made) world.destroy(*e);
     }
 }
 

@@ -69,6 +69,10 @@ TEST(WindowRunTest, ABattleInTheWindowGivesAPictureATimingLineAndARecording) {
     EXPECT_EQ(timing["frames"], 179);
     EXPECT_GT(timing["mean_frame_ms"].get<double>(), 0.0);
     EXPECT_GE(timing["worst_frame_ms"].get<double>(), timing["mean_frame_ms"].get<double>());
+    // The same past the first second, which holds the driver's first compiles.
+    EXPECT_GT(timing["worst_frame_after_1s_ms"].get<double>(), 0.0);
+    EXPECT_LE(timing["worst_frame_after_1s_ms"].get<double>(),
+              timing["worst_frame_ms"].get<double>());
 
     const auto script = platform::SessionScript::load(record);
     ASSERT_TRUE(script);

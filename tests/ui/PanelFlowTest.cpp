@@ -227,6 +227,43 @@ TEST_F(PanelFlowTest, HudShowsCoinsAndWavesAndTheLifeBarAlsoWhilePaused) {
     EXPECT_FLOAT_EQ(hud->hpBar->fillAmount(), 0.25f);
 }
 
+TEST_F(PanelFlowTest, LifeBarFlashesOnAHitAndFadesBackEvenWhenPausedAtOnce) {
+    battle(1);
+    GamePanel* hud = shown<GamePanel>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(
+        runUntil([] { return PlayerManager::playerTransform && PlayerManager::playerHP > 0; }));
+    PlayerManager::tankInvincible = false;
+    const glm::vec4 rest = hud->hpBar->color();
+    frame();
+
+    // A repair raises the life: no flash (after the drop before it has faded).
+    PlayerManager::playerHP -= 20.0f;
+    frame();
+    run(GamePanel::kHitFlashSeconds + 0.1);
+    PlayerManager::AddHP(10.0f);
+    frame();
+    EXPECT_EQ(hud->hpBar->color(), rest);
+
+    const float before = PlayerManager::playerHP;
+    PlayerManager::ApplyNPCDamage(5.0f);
+    ASSERT_LT(PlayerManager::playerHP, before);
+    frame();
+    const glm::vec4 lit = hud->hpBar->color();
+    EXPECT_GT(lit.y, rest.y + 0.5f) << "brighter than the bar's own colour";
+    EXPECT_EQ(lit.w, rest.w);
+
+    // The game stops right after the hit; the flash still runs out on the real clock.
+    click(hud->pauseBtn.get());
+    ASSERT_EQ(world.time().timeScale, 0.0f);
+    run(GamePanel::kHitFlashSeconds / 2);
+    const glm::vec4 half = hud->hpBar->color();
+    EXPECT_LT(half.y, lit.y);
+    EXPECT_GT(half.y, rest.y);
+    run(GamePanel::kHitFlashSeconds / 2 + 0.05);
+    EXPECT_EQ(hud->hpBar->color(), rest);
+}
+
 // ------------------------------------------------------------------------------- pause
 
 TEST_F(PanelFlowTest, PauseStopsTheClockResumeRestartsItAndHomeLoadsTheHomeScene) {

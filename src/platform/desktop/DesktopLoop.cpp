@@ -49,6 +49,9 @@ struct FrameClock {
     double interval = 0.0; // the same plus the wait of the frame cap
     double worstWork = 0.0;
     double worstInterval = 0.0;
+    // The worst once the first second is over: first draws of each kind of thing (the driver
+    // compiling its shader variants) fall inside it.
+    double worstSettled = 0.0;
     long frames = 0;
 
     void add(double frameWork, double frameInterval) {
@@ -56,8 +59,9 @@ struct FrameClock {
         interval += frameInterval;
         worstWork = std::max(worstWork, frameWork);
         worstInterval = std::max(worstInterval, frameInterval);
-        ++frames;
+        if (++frames > kSettleFrames) worstSettled = std::max(worstSettled, frameInterval);
     }
+    static constexpr long kSettleFrames = 60; // one second of fixed 1/60 s steps
 };
 
 } // namespace
@@ -407,6 +411,7 @@ void DesktopLoop::reportTiming() {
                                    {"mean_frame_ms", interval},
                                    {"mean_work_ms", work},
                                    {"worst_frame_ms", s.clock.worstInterval * 1000.0},
+                                   {"worst_frame_after_1s_ms", s.clock.worstSettled * 1000.0},
                                    {"worst_work_ms", s.clock.worstWork * 1000.0},
                                    {"scene_draw_calls", s.renderer->scene().stats().drawCalls},
                                    {"scene_instances", s.renderer->scene().stats().instances},

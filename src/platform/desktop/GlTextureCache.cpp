@@ -2,6 +2,7 @@
 
 #include "platform/desktop/GlTextureCache.h"
 
+#include "platform/core/JsonText.h"
 #include "platform/log/Log.h"
 #include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
@@ -54,7 +55,8 @@ GlTextureCache::~GlTextureCache() {
     if (white_) glDeleteTextures(1, &white_);
 }
 
-unsigned GlTextureCache::upload(int width, int height, std::span<const std::uint8_t> rgba) {
+unsigned GlTextureCache::upload(int width, int height, std::span<const std::uint8_t> rgba,
+                                bool mipmaps) {
     if (width <= 0 || height <= 0) return 0;
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> level(rgba.size());
@@ -71,7 +73,7 @@ unsigned GlTextureCache::upload(int width, int height, std::span<const std::uint
     for (;;) {
         glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      level.data());
-        if (w == 1 && h == 1) break;
+        if (!mipmaps || (w == 1 && h == 1)) break;
         halve(level, w, h, next);
         level.swap(next);
         w = std::max(1, w / 2);
@@ -81,9 +83,25 @@ unsigned GlTextureCache::upload(int width, int height, std::span<const std::uint
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mip);
     // One mip level a pixel: trilinear filtering doubles the texture work of a software
     // renderer, which the ground (the whole screen) feels most.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return id;
+}
+
+bool GlTextureCache::wantsMipmaps(const Resources& resources, const std::string& path) {
+    const std::string side = path + ".texture";
+    if (!resources.exists(side, {".json"})) return true;
+    const auto text = resources.readText(side, {".json"});
+    if (!text) return true;
+    const auto doc = JsonText::parse(*text, true);
+    const auto it = doc.is_object() ? doc.find("mipmaps") : doc.end();
+    if (it == doc.end() || !it->is_boolean()) {
+        Log::error("{}.texture.json: expected {{\"mipmaps\": true or false}}; mipmaps are made",
+                   path);
+        return true;
+    }
+    return it->get<bool>();
 }
 
 const GlTextureCache::Entry& GlTextureCache::get(const std::shared_ptr<const Texture>& texture,
@@ -114,7 +132,7 @@ const GlTextureCache::Entry& GlTextureCache::get(const std::shared_ptr<const Tex
             e.width = w;
             e.height = h;
             e.translucent = anyTranslucent(rgba);
-            e.id = upload(w, h, rgba);
+            e.id = upload(w, h, rgba, wantsMipmaps(resources, texture->path()));
             stbi_image_free(pixels);
         }
     } else {

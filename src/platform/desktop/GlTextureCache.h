@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <unordered_map>
 
 namespace platform {
@@ -16,6 +17,11 @@ namespace platform::desktop {
 // pictures by path are read (PNG or JPEG) from the resource root on first use. Entries die
 // with their Texture. Rows are stored bottom first, so texture coordinate v = 0 is the
 // bottom of the picture, as meshes and sprites count it.
+//
+// Pictures get mipmaps unless a side file beside them says otherwise, e.g.
+// "Textures/Ground/Grass.texture.json": {"mipmaps": false}. Choosing a mip level costs a
+// software renderer dearly on every pixel; a picture that is never drawn much smaller than
+// its size (the ground, seen from one height) looks the same without.
 class GlTextureCache {
 public:
     struct Entry {
@@ -39,8 +45,12 @@ public:
     void collect();
     std::size_t size() const { return entries_.size(); }
 
-    // RGBA rows from the top, as a new GL texture with mipmaps.
-    static unsigned upload(int width, int height, std::span<const std::uint8_t> rgba);
+    // RGBA rows from the top, as a new GL texture, with mipmaps or plain bilinear.
+    static unsigned upload(int width, int height, std::span<const std::uint8_t> rgba,
+                           bool mipmaps = true);
+    // Whether the picture at a resource path wants mipmaps, by its side file (see above);
+    // a broken side file is logged and counts as none.
+    static bool wantsMipmaps(const Resources& resources, const std::string& path);
 
 private:
     struct Slot {

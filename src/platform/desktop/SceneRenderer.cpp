@@ -13,6 +13,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,6 +26,8 @@ namespace {
 // lighting, and it keeps the fragment work (most of a frame on a software renderer) small.
 // The lights carry the brightness; the scene's ambient colour only tints a soft sky-to-ground
 // fill under them, so a strongly coloured ambient never drowns the colours of things.
+// Everything that does not need the texture is folded per vertex into as few values as can
+// be: a pixel's colour is texture x vLit + vFog (fog's mix written out), or just vLit.
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -44,11 +48,17 @@ uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
 uniform vec3 uEye;
 uniform vec2 uFog; // start, 1 / (end - start); 0 for no fog
+uniform vec3 uFogColor; // black for additive things, which fade out instead
+#ifdef TRANSLUCENT
+out vec4 vLit;     // tint x light x flash, faded by the fog; alpha the opacity
+out vec4 vLitBack; // the same on back faces, seen where culling is off
+#else
+out vec3 vLit;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vFront; // light x flash brightness on front faces
-out vec3 vBack;  // and on back faces, seen where culling is off
-out float vFog;
+out vec3 vFog; // what the fog adds
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // Inverse transpose of rotation x scale, without an inverse: divide by squared scale.
@@ -66,41 +76,78 @@ void main() {
             back += uLightColor[i] * max(-d, 0.0);
         }
     }
-    vFront = front * iColor1.rgb;
-    vBack = back * iColor1.rgb;
-    vUv = aUv * iUvST.xy + iUvST.zw;
-    vColor = iColor;
     vec4 world = model * vec4(aPos, 1.0);
-    vFog = clamp((distance(world.xyz, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    float fog = clamp((distance(world.xyz, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    vec3 tint = iColor.rgb * iColor1.rgb * (1.0 - fog);
+    vec3 fogAdd = uFogColor * fog;
+#ifdef TEXTURED
+    vUv = aUv * iUvST.xy + iUvST.zw;
+    vFog = fogAdd;
+    fogAdd = vec3(0.0);
+#endif
+#ifdef TRANSLUCENT
+    vLit = vec4(tint * front + fogAdd, iColor.a);
+    vLitBack = vec4(tint * back + fogAdd, iColor.a);
+#else
+    vLit = tint * front + fogAdd;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 // Untextured things (most of a battle) skip the texture fetch altogether.
 constexpr const char* kFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vFront;
-in vec3 vBack;
-in float vFog;
+#ifdef TRANSLUCENT
+in vec4 vLit;
+in vec4 vLitBack;
+#else
+in vec3 vLit;
+#endif
 #ifdef TEXTURED
+in vec2 vUv;
+in vec3 vFog;
 uniform sampler2D uTex;
 #endif
-uniform vec3 uFogColor; // black for additive things, which fade out instead
 out vec4 fragColor;
 void main() {
-#ifdef TEXTURED
-    vec4 base = texture(uTex, vUv) * vColor;
+#ifdef TRANSLUCENT
+    vec4 lit = gl_FrontFacing ? vLit : vLitBack;
 #else
-    vec4 base = vColor;
+    vec4 lit = vec4(vLit, 1.0);
 #endif
-    vec3 lit = base.rgb * (gl_FrontFacing ? vFront : vBack);
-    fragColor = vec4(mix(lit, uFogColor, vFog), base.a);
+#ifdef TEXTURED
+    vec4 base = texture(uTex, vUv);
+    fragColor = vec4(base.rgb * lit.rgb + vFog, base.a * lit.a);
+#else
+    fragColor = lit;
+#endif
 }
 )";
 
-std::string source(const char* body, bool textured) {
-    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED 1\n" : "") + body;
+std::string source(const char* body, bool textured, bool translucent) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED 1\n" : "") +
+           (translucent ? "#define TRANSLUCENT 1\n" : "") + body;
+}
+
+// The planes of a view's frustum (inward normals, not normalised) from its view-projection.
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<glm::vec4, 6> planes = {row3 + row0, row3 - row0, row3 + row1,
+                                       row3 - row1, row3 + row2, row3 - row2};
+    for (glm::vec4& p : planes) {
+        const float length = glm::length(glm::vec3(p));
+        if (length > 0.0f) p /= length;
+    }
+    return planes;
+}
+
+bool outside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+    return false;
 }
 
 bool contains(std::string_view text, std::string_view part) {
@@ -120,10 +167,13 @@ std::uint32_t SceneRenderer::shaderFlags(std::string_view shader) {
     return f;
 }
 
-SceneRenderer::Pass SceneRenderer::makePass(bool textured) {
+SceneRenderer::Pass SceneRenderer::makePass(bool textured, bool translucent) {
+    static constexpr const char* kNames[2][2] = {
+        {"scene", "scene (translucent)"}, {"scene (textured)", "scene (textured, translucent)"}};
     Pass p;
-    p.program = GlProgram(textured ? "scene (textured)" : "scene", source(kVertex, false).c_str(),
-                          source(kFragment, textured).c_str());
+    p.program =
+        GlProgram(kNames[textured][translucent], source(kVertex, textured, translucent).c_str(),
+                  source(kFragment, textured, translucent).c_str());
     p.uViewProj = p.program.uniform("uViewProj");
     p.uTex = p.program.uniform("uTex");
     p.uLit = p.program.uniform("uLit");
@@ -139,11 +189,19 @@ SceneRenderer::Pass SceneRenderer::makePass(bool textured) {
 }
 
 SceneRenderer::SceneRenderer(GlMeshCache& meshes, GlTextureCache& textures)
-    : meshes_(meshes), textures_(textures), passes_{makePass(false), makePass(true)} {
+    : meshes_(meshes), textures_(textures), passes_{makePass(false, false), makePass(false, true),
+                                                    makePass(true, false), makePass(true, true)} {
     glGenBuffers(1, &instanceBuffer_);
     renderers_.reserve(256);
     items_.reserve(256);
+    batches_.reserve(64);
     instances_.reserve(256);
+}
+
+const SceneRenderer::Pass& SceneRenderer::passFor(const Item& item) const {
+    const bool textured = item.texture != textures_.white();
+    const bool translucent = (item.flags & kTranslucent) != 0;
+    return passes_[(textured ? 2 : 0) + (translucent ? 1 : 0)];
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -201,8 +259,9 @@ void SceneRenderer::applyEye(const glm::vec3& eye) {
     }
 }
 
-void SceneRenderer::collect(World& world, const Camera& camera) {
+void SceneRenderer::collect(World& world, const Camera& camera, const glm::mat4& viewProjection) {
     items_.clear();
+    const std::array<glm::vec4, 6> planes = frustumPlanes(viewProjection);
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
     for (Renderer* r : renderers_) {
@@ -212,6 +271,19 @@ void SceneRenderer::collect(World& world, const Camera& camera) {
         const auto mesh = r->drawnMesh();
         const GlMeshCache::Entry* entry = meshes_.get(mesh);
         if (!entry) continue;
+        // The mesh's bounding sphere in the world: a scaled radius covers any rotation.
+        const glm::mat4& model = r->transform().localToWorld();
+        const Bounds& bounds = mesh->bounds();
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(bounds.center(), 1.0f));
+        const float scale =
+            std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+        const float radius = glm::length(bounds.extents()) * scale;
+        if (outside(planes, centre, radius)) {
+            ++stats_.culled;
+            continue;
+        }
         const auto material = r->drawnMaterial();
         Item item;
         item.mesh = entry;
@@ -234,19 +306,53 @@ void SceneRenderer::collect(World& world, const Camera& camera) {
         }
         if (item.instance.color.w < 0.999f) item.flags |= kTranslucent;
         if (item.instance.color.w <= 0.0f && (item.flags & kAdditive) == 0) continue;
-        item.instance.model = r->transform().localToWorld();
-        item.depth = glm::dot(glm::vec3(item.instance.model[3]) - eye, forward);
+        item.instance.model = model;
+        item.depth = glm::dot(centre - eye, forward);
+        item.farDepth = item.depth + radius;
         items_.push_back(item);
     }
-    // Opaque first, grouped into batches; then translucent from far to near.
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // Opaque first, grouped into batches; then translucent from far to near. Ties fall back
+    // on the order the renderers were found in, so equal things never swap places between
+    // frames (a stable sort would allocate).
+    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].sequence = std::uint32_t(i);
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         const bool ta = (a.flags & kTranslucent) != 0, tb = (b.flags & kTranslucent) != 0;
         if (ta != tb) return tb;
-        if (ta) return a.depth > b.depth;
-        if (a.flags != b.flags) return a.flags < b.flags;
-        if (a.texture != b.texture) return a.texture < b.texture;
-        return a.mesh < b.mesh;
+        if (ta) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+        } else {
+            if (a.flags != b.flags) return a.flags < b.flags;
+            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        }
+        return a.sequence < b.sequence;
     });
+    makeBatches();
+}
+
+void SceneRenderer::makeBatches() {
+    batches_.clear();
+    std::size_t opaque = 0;
+    for (std::size_t start = 0; start < items_.size();) {
+        const Item& first = items_[start];
+        std::size_t end = start + 1;
+        float nearest = first.farDepth;
+        while (end < items_.size() && items_[end].mesh == first.mesh &&
+               items_[end].texture == first.texture && items_[end].flags == first.flags) {
+            nearest = std::min(nearest, items_[end].farDepth);
+            ++end;
+        }
+        batches_.push_back({std::uint32_t(start), std::uint32_t(end - start), nearest});
+        if ((first.flags & kTranslucent) == 0) ++opaque;
+        start = end;
+    }
+    // Opaque batches by the far side of their nearest thing: the ground, whose far side is
+    // the farthest of all, is drawn after whatever stands on it and shades only what shows.
+    std::sort(batches_.begin(), batches_.begin() + std::ptrdiff_t(opaque),
+              [](const Batch& a, const Batch& b) {
+                  if (a.order != b.order) return a.order < b.order;
+                  return a.first < b.first;
+              });
 }
 
 void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
@@ -256,13 +362,9 @@ void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t bytes = instances_.size() * sizeof(Instance);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphaning lets the driver keep drawing from last frame's data.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    // Orphaning lets the driver keep drawing from last frame's data.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
 
     for (const Pass& p : passes_) {
@@ -271,45 +373,57 @@ void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
         glUniform1i(p.uTex, 0);
     }
     glActiveTexture(GL_TEXTURE0);
+    // What is bound, so that a batch changes only the state that differs from the last one.
     const Pass* current = nullptr;
+    int blend = -1; // 0 off, 1 alpha, 2 additive
+    int lit = -1;
+    int fogBlack = -1;
+    unsigned texture = ~0u;
 
-    std::size_t start = 0;
-    while (start < items_.size()) {
-        const Item& first = items_[start];
-        std::size_t end = start + 1;
-        while (end < items_.size() && items_[end].mesh == first.mesh &&
-               items_[end].texture == first.texture && items_[end].flags == first.flags)
-            ++end;
-
+    for (const Batch& batch : batches_) {
+        const Item& first = items_[batch.first];
         const bool translucent = (first.flags & kTranslucent) != 0;
-        if (translucent) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, (first.flags & kAdditive) ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            // Code-built effect meshes are often one-sided either way round.
-            glDisable(GL_CULL_FACE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-            glEnable(GL_CULL_FACE);
+        const int wantBlend = translucent ? ((first.flags & kAdditive) ? 2 : 1) : 0;
+        if (wantBlend != blend) {
+            if (wantBlend == 0) {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+                glEnable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, wantBlend == 2 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                // Code-built effect meshes are often one-sided either way round.
+                glDisable(GL_CULL_FACE);
+            }
+            blend = wantBlend;
         }
-        const Pass& pass = passes_[first.texture == textures_.white() ? 0 : 1];
-        if (!pass.program.valid()) {
-            start = end;
-            continue;
-        }
+        const Pass& pass = passFor(first);
+        if (!pass.program.valid()) continue;
         if (current != &pass) {
             pass.program.use();
             current = &pass;
+            lit = fogBlack = -1;
         }
-        glUniform1i(pass.uLit, (first.flags & kUnlit) ? 0 : 1);
+        const int wantLit = (first.flags & kUnlit) ? 0 : 1;
+        if (wantLit != lit) {
+            glUniform1i(pass.uLit, wantLit);
+            lit = wantLit;
+        }
         // Fogged light adds nothing: additive things fade to black instead.
-        const glm::vec3 fogColour = (first.flags & kAdditive) ? glm::vec3(0.0f) : fogColor_;
-        glUniform3fv(pass.uFogColor, 1, glm::value_ptr(fogColour));
-        glBindTexture(GL_TEXTURE_2D, first.texture);
+        const int wantFogBlack = (first.flags & kAdditive) ? 1 : 0;
+        if (wantFogBlack != fogBlack) {
+            const glm::vec3 fogColour = wantFogBlack ? glm::vec3(0.0f) : fogColor_;
+            glUniform3fv(pass.uFogColor, 1, glm::value_ptr(fogColour));
+            fogBlack = wantFogBlack;
+        }
+        if (first.texture != texture) {
+            glBindTexture(GL_TEXTURE_2D, first.texture);
+            texture = first.texture;
+        }
         glBindVertexArray(first.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const std::size_t base = start * sizeof(Instance);
+        const std::size_t base = std::size_t(batch.first) * sizeof(Instance);
         for (int c = 0; c < 7; ++c) {
             const GLuint loc = GLuint(3 + c);
             glEnableVertexAttribArray(loc);
@@ -318,10 +432,9 @@ void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
             glVertexAttribDivisor(loc, 1);
         }
         glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                GLsizei(end - start));
+                                GLsizei(batch.count));
         ++stats_.drawCalls;
-        stats_.instances += int(end - start);
-        start = end;
+        stats_.instances += int(batch.count);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -340,8 +453,11 @@ void SceneRenderer::render(World& world, glm::ivec2 framebuffer) {
     cameras_.clear();
     for (const Ref<Camera>& ref : world.service<RenderSettings>().cameras())
         if (Camera* c = ref.get(); c && c->isActiveAndEnabled()) cameras_.push_back(c);
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Lowest depth first, equals in the order they came (an insertion sort: a stable sort
+    // would allocate, and there are a handful at most).
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
     if (cameras_.empty()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -364,9 +480,10 @@ void SceneRenderer::render(World& world, glm::ivec2 framebuffer) {
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        collect(world, *camera);
+        const glm::mat4 viewProjection = camera->projectionMatrix() * camera->drawnViewMatrix();
+        collect(world, *camera, viewProjection);
         applyEye(camera->drawnPosition());
-        drawItems(camera->projectionMatrix() * camera->drawnViewMatrix());
+        drawItems(viewProjection);
     }
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
@@ -375,6 +492,7 @@ void SceneRenderer::render(World& world, glm::ivec2 framebuffer) {
     lights_.clear();
     cameras_.clear();
     items_.clear();
+    batches_.clear();
 }
 
 } // namespace platform::desktop

@@ -23,10 +23,12 @@ namespace platform::desktop {
 class GlTextureCache;
 
 // Draws the mesh renderers of a world through each enabled camera (lowest depth first; the
-// first clears to its background colour). Renderers are batched: every mesh with one texture
-// and one shading kind is a single instanced draw, whatever the materials' colours and
-// texture offsets (those travel per instance). Opaque batches are drawn first, then the
-// translucent ones from far to near.
+// first clears to its background colour). Renderers whose bounds lie outside the camera's view
+// are left out. The rest are batched: every mesh with one texture and one shading kind is a
+// single instanced draw, whatever the materials' colours and texture offsets (those travel per
+// instance). Opaque batches are drawn nearest first, so that the depth test spares the pixels
+// of what lies behind (the ground, which spans the view, comes last); then the translucent
+// ones from far to near.
 //
 // Shading: texture x "_Color" (tint, its alpha the opacity) x (fill + directional lights, lit
 // per vertex) x the rgb of "_Color1" (flash brightness: 1 is full, a model at rest may sit
@@ -35,12 +37,13 @@ class GlTextureCache;
 // (ambientTint): the lights, not the ambient, set how bright and which colour things are.
 // Shaders named "Unlit...", "Particles..." or "...Additive" skip lighting; "Transparent",
 // "Fade", "Particles" and "Additive" shaders, tints with alpha below 1 and textures with
-// translucent pixels blend ("Additive" adds).
+// translucent pixels blend ("Additive" adds) and show both faces.
 class SceneRenderer {
 public:
     struct Stats {
         int drawCalls = 0;
         int instances = 0;
+        int culled = 0; // renderers outside every camera's view
     };
 
     SceneRenderer(GlMeshCache& meshes, GlTextureCache& textures);
@@ -74,12 +77,23 @@ private:
         const GlMeshCache::Entry* mesh = nullptr;
         unsigned texture = 0;
         std::uint32_t flags = 0;
-        float depth = 0.0f; // along the camera's forward, for translucent order
+        // Along the camera's forward: of the centre (translucent order) and of the far side
+        // of the bounding sphere (opaque order).
+        float depth = 0.0f;
+        float farDepth = 0.0f;
+        std::uint32_t sequence = 0; // where it was found, for a steady order among equals
         Instance instance;
+    };
+    // A run of items drawn by one instanced call.
+    struct Batch {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        float order = 0.0f;
     };
 
     static std::uint32_t shaderFlags(std::string_view shader);
-    void collect(World& world, const Camera& camera);
+    void collect(World& world, const Camera& camera, const glm::mat4& viewProjection);
+    void makeBatches();
     void gatherLights(World& world);
     void applyLighting(const RenderSettings& settings);
     void applyEye(const glm::vec3& eye);
@@ -87,15 +101,18 @@ private:
 
     GlMeshCache& meshes_;
     GlTextureCache& textures_;
-    // One program for untextured things, one for textured.
+    // A program for each of untextured and textured, opaque (front faces only, no alpha) and
+    // translucent (both faces): the fewer values a pixel interpolates, the cheaper it is on a
+    // software renderer.
     struct Pass {
         GlProgram program;
         int uViewProj = -1, uTex = -1, uLit = -1, uFillSky = -1, uFillGround = -1, uLightCount = -1,
             uLightDir = -1, uLightColor = -1, uEye = -1, uFog = -1, uFogColor = -1;
     };
-    static Pass makePass(bool textured);
+    static Pass makePass(bool textured, bool translucent);
+    const Pass& passFor(const Item& item) const;
 
-    Pass passes_[2];
+    Pass passes_[4];
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
 
@@ -103,6 +120,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::vector<Item> items_;
+    std::vector<Batch> batches_;
     std::vector<Instance> instances_;
     glm::vec3 lightDir_[kMaxLights];
     glm::vec3 lightColor_[kMaxLights];

@@ -19,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <climits>
 #include <iterator>
 
@@ -47,6 +48,7 @@ void GamePanel::Init() {
         Log::info("强速度");
         UseItem(Speed);
     });
+    if (const platform::Image* bar = hpBar.get()) barColor_ = bar->color();
     RefState();
     RefItem();
 }
@@ -67,6 +69,20 @@ void GamePanel::update() {
     // Before the first tank spawns the maximum is 0: show an empty bar, not a division by 0.
     const float max = PlayerManager::playerMaxHP;
     bar->setFillAmount(max > 0.0f ? PlayerManager::playerHP / max : 0.0f);
+    flashLifeBar(*bar);
+}
+
+void GamePanel::flashLifeBar(platform::Image& bar) {
+    // Life only ever drops by a hit; it rises by repairs and with a new tank, which do not
+    // flash.
+    const float hp = PlayerManager::playerHP;
+    if (lastHP_ >= 0.0f && hp < lastHP_) flashLeft_ = kHitFlashSeconds;
+    lastHP_ = hp;
+    if (flashLeft_ <= 0.0f) return;
+    flashLeft_ = std::max(0.0f, flashLeft_ - world().time().unscaledDeltaTime());
+    const float k = flashLeft_ / kHitFlashSeconds;
+    // Brighter than the picture itself (colours above 1 lighten it), fading back.
+    bar.setColor(glm::vec4(glm::vec3(barColor_) * (1.0f + kHitFlashGain * k * k), barColor_.w));
 }
 
 std::string GamePanel::ItemKey(int num) {

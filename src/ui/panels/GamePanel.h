@@ -6,6 +6,8 @@
 #include "platform/ui/TextLabel.h"
 #include "ui/BasePanel.h"
 
+#include <glm/glm.hpp>
+
 #include <array>
 #include <functional>
 #include <string>
@@ -15,13 +17,17 @@
 // The in-battle HUD, shown by the battle scene when it is created: coins, waves, the tank's
 // life bar and picture, pause, shop and upgrade buttons, and four item buttons that spend
 // stored items. It never fades in; the life bar follows the tank every frame, also while the
-// game is paused.
+// game is paused, and flashes bright for a moment whenever the tank loses life.
 class GamePanel : public BasePanel {
     TANK_COMPONENT(GamePanel)
 public:
     // Item numbers: the suffix of the item-count key ("ItemNum" + number).
     enum Item { FirePower = 0, FixBox = 1, Shield = 2, Speed = 3 };
     static constexpr float kFixBoxHP = 10.0f;
+    // The life bar's flash on a hit: how long it lasts (real seconds, so a pause right after
+    // the hit does not freeze it) and how much brighter the bar starts.
+    static constexpr float kHitFlashSeconds = 0.35f;
+    static constexpr float kHitFlashGain = 1.6f;
 
     template <class V>
     void describe(V& v) {
@@ -80,5 +86,10 @@ public:
     std::vector<std::string> tanks; // picture paths by progress; at least three
 
 private:
-    std::string text_; // reused, so refreshes during a battle do not allocate
+    void flashLifeBar(platform::Image& bar);
+
+    std::string text_;     // reused, so refreshes during a battle do not allocate
+    float lastHP_ = -1.0f; // the life seen last frame; negative before the first
+    float flashLeft_ = 0.0f;
+    glm::vec4 barColor_{1.0f}; // the bar's own colour, which the flash returns to
 };
