@@ -35,17 +35,29 @@ struct Harness {
 };
 Harness* harness = nullptr;
 
+void run(const std::string& text);
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::Log::setQuiet(true);
     harness = new Harness;
+    // One icon ad first: the engine's registries that a show makes on first use (the tweens')
+    // then exist before the exit handler, so they outlive the harness it deletes.
+    run(R"({"code": 200, "adList": [{"adId": "w", "creativeType": 2, "imgUrlList": ["x"]}],
+            "icon": {"type": 2}})");
     std::atexit([] { delete harness; });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    run(std::string(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
+
+namespace {
+
+void run(const std::string& text) {
     if (const auto record = QELNaviteAdData::FromJson(text)) {
         // What a record writes maps back to the same record.
         const nlohmann::json written = record->ToJson();
@@ -61,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     harness->world.step(0.016f);
     harness->host.clearCalls();
     platform::Log::drain();
-    return 0;
 }
+
+} // namespace

@@ -221,8 +221,10 @@ protected:
 };
 
 TEST_F(RainTest, ARainLastsTwentySecondsAndUsesItsSpawnPointsInTurn) {
-    RainAnime* rain = open(3);
-    ASSERT_NE(rain, nullptr);
+    // Held by reference: the panel and its rain are destroyed once the rain has ended.
+    const Ref<RainAnime> rain = open(3);
+    const Ref<FDYPanel> panel = fdy;
+    ASSERT_TRUE(rain);
     ASSERT_FALSE(rain->DownType);
     fdy->btnMax = 1000; // no tap ends it early
     std::vector<int> order;
@@ -231,20 +233,21 @@ TEST_F(RainTest, ARainLastsTwentySecondsAndUsesItsSpawnPointsInTurn) {
     const double begun = world.time().realTime;
     while (world.time().realTime - begun < 25.0) {
         frame();
-        if (rain->spawned > seen && !rain->buttons.empty()) {
-            seen = rain->spawned;
+        if (RainAnime* r = rain.get(); r && r->spawned > seen && !r->buttons.empty()) {
+            seen = r->spawned;
             // A vertical fall keeps the spawn point's x.
-            const float x = rain->buttons.back()->transform().position().x;
-            for (std::size_t i = 0; i < rain->downPostions.size(); ++i)
-                if (std::abs(x - rain->downPostions[i]->transform().position().x) < 0.5f)
+            const float x = r->buttons.back()->transform().position().x;
+            for (std::size_t i = 0; i < r->downPostions.size(); ++i)
+                if (std::abs(x - r->downPostions[i]->transform().position().x) < 0.5f)
                     order.push_back(int(i));
         }
-        if (ended < 0 && fdy->hiding()) ended = world.time().realTime - begun;
+        const FDYPanel* p = panel.get();
+        if (ended < 0 && (!p || p->hiding())) ended = world.time().realTime - begun;
     }
     EXPECT_NEAR(ended, 20.0, 0.1);
     EXPECT_TRUE(Log::contains("红包雨结束"));
-    EXPECT_GE(rain->spawned, 48);
-    EXPECT_LE(rain->spawned, 52);
+    EXPECT_GE(seen, 48);
+    EXPECT_LE(seen, 52);
     ASSERT_GE(order.size(), 6u);
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], int(i % 3)) << i;
     EXPECT_EQ(world.time().timeScale, 1.0f);
