@@ -1,4 +1,5 @@
-// The shops through the real program, clicked by name as a QA session would, over a battle.
+// The shops and the starter pack through the real program, clicked by name as a QA session
+// would.
 
 #include "ProgramRun.h"
 
@@ -75,10 +76,6 @@ TEST(ShopRunTest, ItemsBoughtInBattleCountOnTheHudAtOnce) {
     EXPECT_EQ(snaps[1]["prefs"]["ItemNum2"], 2);
 }
 
-} // namespace
-
-namespace {
-
 TEST(ShopRunTest, TheStarterPackIsTakenOncePerInstallationAcrossRuns) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
@@ -98,7 +95,6 @@ TEST(ShopRunTest, TheStarterPackIsTakenOncePerInstallationAcrossRuns) {
     EXPECT_GE(coins, 2000);
     EXPECT_GE(brawns, 20);
     EXPECT_FALSE(panelShown(snaps[1], "TipsPanel"));
-
     EXPECT_EQ(snaps[1]["labels"]["Canvas/PackPanel/Form/Frame/Content/Claimed"], "Claimed");
 
     // A later run of the same installation: the menu offers the pack no more and nothing is
