@@ -3,7 +3,6 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
-#include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -119,12 +118,10 @@ void MenuAutopilot::poll(platform::World& world, platform::Input& input) {
     lastClickTime_ = now_;
     if (want->control.ends_with("/buyBtn") && panelName(want->panel) == "UpgradePanel")
         ++upgradesBought_;
-    if (want->control == "freeBtn" && panelName(want->panel) == "BrawnPanel") ++staminaVideos_;
     if (want->control == "NextBtn") ++pageTurns_;
 }
 
 std::optional<MenuAutopilot::Want> MenuAutopilot::decide(platform::World& world, BasePanel* top) {
-    const std::string scene = world.sceneName();
     if (!top) {
         // The privacy gate asks once, before the first start.
         if (platform::ScriptedInputSource::findElement(world, "enterBtn"))

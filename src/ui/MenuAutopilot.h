@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,9 +51,8 @@ public:
     const std::string& waitingFor() const { return waitingFor_; }
     // The type of the panel on top, empty when none.
     const std::string& onScreen() const { return onScreen_; }
-    // Upgrade levels bought and stamina videos asked for, by clicks.
+    // Clicks on an upgrade row's buy button (it clicks only what the coins pay for).
     int upgradesBought() const { return upgradesBought_; }
-    int staminaVideos() const { return staminaVideos_; }
 
 private:
     struct Want {
@@ -78,5 +78,4 @@ private:
     bool shopped_ = false; // the upgrade shop was visited since the last battle
     int pageTurns_ = 0;    // on the level map since it opened
     int upgradesBought_ = 0;
-    int staminaVideos_ = 0;
 };

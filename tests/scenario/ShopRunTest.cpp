@@ -29,7 +29,7 @@ const std::string kUpgrades = "Canvas/UpgradePanel/Form/Frame/Content/";
 
 TEST(ShopRunTest, TheLastLevelForItsExactPriceThenFreeCoinsWhileTheShopIsOpen) {
     const ProgramRun run =
-        runGame("--level 1 --seed 3 --pref TestCoins=250 --pref TankUpgradeNum3=14 --session " +
+        runGame("--level 1 --seed 3 --pref TestCoins=150 --pref TankUpgradeNum3=14 --session " +
                 std::string(TANK_TEST_FIXTURES) + "/sessions/upgrade_buy.jsonl");
     ASSERT_EQ(run.status, 0);
     const auto snaps = snapshotsOf(run);
