@@ -1,4 +1,5 @@
-// The shops through the real program, clicked by name as a QA session would, over a battle.
+// The shops and the starter pack through the real program, clicked by name as a QA session
+// would.
 
 #include "ProgramRun.h"
 
@@ -73,6 +74,39 @@ TEST(ShopRunTest, ItemsBoughtInBattleCountOnTheHudAtOnce) {
     EXPECT_EQ(bought["time_scale"], 1.0);
     EXPECT_TRUE(panelShown(snaps[1], "GetCoinsPanel"));
     EXPECT_EQ(snaps[1]["prefs"]["ItemNum2"], 2);
+}
+
+TEST(ShopRunTest, TheStarterPackIsTakenOncePerInstallationAcrossRuns) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string game = std::string(TANK_GAME_BINARY) + " --headless --resources " +
+                             TANK_RESOURCE_DIR + " --data-dir " + dir.path +
+                             " --scene MainScene --seed 3 --session " + TANK_TEST_FIXTURES +
+                             "/sessions/";
+    const ProgramRun first = runCommand(game + "pack_take.jsonl");
+    ASSERT_EQ(first.status, 0);
+    const auto snaps = snapshotsOf(first);
+    ASSERT_EQ(snaps.size(), 2u);
+    EXPECT_EQ(snaps[0]["prefs"]["TestPackGetState"], 1);
+    EXPECT_EQ(snaps[0]["labels"]["Canvas/TipsPanel/Form/Frame/Content/countText"], "新手礼包");
+    EXPECT_TRUE(panelShown(snaps[0], "PackPanel")) << "the pack panel stays open";
+    const int coins = snaps[0]["wallet"]["Coins"];
+    const int brawns = snaps[0]["wallet"]["Brawns"];
+    EXPECT_GE(coins, 2000);
+    EXPECT_GE(brawns, 20);
+    EXPECT_FALSE(panelShown(snaps[1], "TipsPanel"));
+    EXPECT_EQ(snaps[1]["labels"]["Canvas/PackPanel/Form/Frame/Content/Claimed"], "Claimed");
+
+    // A later run of the same installation: the menu offers the pack no more and nothing is
+    // granted again.
+    const ProgramRun second = runCommand(game + "pack_again.jsonl");
+    ASSERT_EQ(second.status, 0);
+    const auto again = snapshotsOf(second);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_FALSE(panelShown(again[0], "PackPanel"));
+    EXPECT_FALSE(panelShown(again[0], "TipsPanel"));
+    EXPECT_EQ(again[0]["wallet"]["Coins"], coins);
+    EXPECT_EQ(again[0]["prefs"]["TestPackGetState"], 1);
 }
 
 } // namespace
