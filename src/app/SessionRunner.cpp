@@ -7,6 +7,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
+#include "platform/net/PictureDownloads.h"
 #include "progress/LocalClock.h"
 #include "ui/BasePanel.h"
 
@@ -28,6 +29,8 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
     if (!script) return 2;
     const double lastLine = script->lastTime();
     ScriptedHost& host = ScriptedHost::install(world);
+    // Frames run on simulated time: pictures arrive the frame after they are asked for.
+    world.service<platform::PictureDownloads>().setWaitEachFrame(true);
 
     // hostauto lines may name only some of their fields; the rest keep their last setting.
     std::string video = "none";

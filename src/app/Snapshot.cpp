@@ -6,6 +6,8 @@
 #include "battle/OldUIManager.h"
 #include "enemies/NPC.h"
 #include "enemies/Props.h"
+#include "host/ADCanvasIconInfo.h"
+#include "host/ADCanvasInfo.h"
 #include "host/ScriptedHost.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/World.h"
@@ -140,6 +142,13 @@ json hostCalls(platform::World& world) {
     return out;
 }
 
+// What the two native-ad views show; null for a view the scenes do not hold.
+json nativeAds(const platform::World& world) {
+    auto view = [&](const NativeAdView* v) { return v ? v->snapshot() : json(nullptr); };
+    return {{"ADCanvasInfo", view(world.findComponent<ADCanvasInfo>())},
+            {"ADCanvasIconInfo", view(world.findComponent<ADCanvasIconInfo>())}};
+}
+
 } // namespace
 
 json Snapshot::take(platform::World& world, const std::string& label) {
@@ -165,6 +174,7 @@ json Snapshot::take(platform::World& world, const std::string& label) {
                  {"prefs", platform::PrefsStore::instance().dump()},
                  {"panels", panels()},
                  {"labels", labels(world)},
+                 {"native_ads", nativeAds(world)},
                  {"host_calls", hostCalls(world)},
                  {"sounds", sounds()},
                  {"log", platform::Log::drain()}};

@@ -46,6 +46,7 @@ struct Battle {
     Outcome outcome = Outcome::error;
     double simSeconds = 0.0;
     double cpuSeconds = 0.0; // the battle loop's, 0 when not reported
+    int coins = 0;           // coins the battle earned
     std::string error;       // why there is no result
 };
 
@@ -62,6 +63,7 @@ struct Row {
     int errors = 0;
     std::vector<double> simSeconds; // of the battles with a result
     std::vector<double> speeds;     // game seconds per CPU second
+    long coins = 0;                 // earned by the battles with a result
 };
 
 std::string_view trim(std::string_view s) {
@@ -164,6 +166,8 @@ void readResult(const fs::path& dir, Battle& battle) {
     battle.simSeconds = sim.get<double>();
     if (last.contains("cpu_seconds") && last["cpu_seconds"].is_number())
         battle.cpuSeconds = last["cpu_seconds"].get<double>();
+    if (last.contains("coins_earned") && last["coins_earned"].is_number_integer())
+        battle.coins = last["coins_earned"].get<int>();
 }
 
 std::deque<std::string> lastLogLines(const fs::path& dir) {
@@ -276,18 +280,23 @@ void printTable(const SweepOptions& options, const std::vector<int>& levels,
             continue;
         }
         row.simSeconds.push_back(b.simSeconds);
+        row.coins += b.coins;
         if (b.cpuSeconds > 0.0) row.speeds.push_back(b.simSeconds / b.cpuSeconds);
     }
 
     out << "- Command: `" << options.command << "`\n";
     out << "- Upgrades: " << upgradeSettingName(options.upgrades) << " (every attribute at level "
         << upgradeSettingLevel(options.upgrades) << ")\n";
-    out << fmt::format("- Battles: {} level(s) x seeds 1..{}, autopilot, timeout after {} game "
-                       "seconds; win % and median of the battles with a result; x real time: "
-                       "median game seconds per CPU second of the battle\n\n",
-                       levels.size(), options.seeds, options.maxSeconds);
-    out << "| Level | Wins | Losses | Timeouts | Errors | Win % | Median s | x real time |\n";
-    out << "|------:|-----:|-------:|---------:|-------:|------:|---------:|------------:|\n";
+    out << fmt::format(
+        "- Battles: {} level(s) x seeds 1..{}, autopilot, timeout after {} game "
+        "seconds; win % and median of the battles with a result; x real time: "
+        "median game seconds per CPU second of the battle; mean coins: coins a battle "
+        "earned, averaged over those with a result\n\n",
+        levels.size(), options.seeds, options.maxSeconds);
+    out << "| Level | Wins | Losses | Timeouts | Errors | Win % | Median s | x real time | Mean "
+           "coins |\n";
+    out << "|------:|-----:|-------:|---------:|-------:|------:|---------:|------------:|------"
+           "-----:|\n";
     for (const auto& [level, row] : rows) {
         const int results = row.wins + row.losses + row.timeouts;
         const std::string winRate =
@@ -296,9 +305,12 @@ void printTable(const SweepOptions& options, const std::vector<int>& levels,
             results ? fmt::format("{:.1f}", median(row.simSeconds)) : std::string("-");
         const std::string speed =
             row.speeds.empty() ? std::string("-") : fmt::format("{:.0f}", median(row.speeds));
-        out << fmt::format("| {:>5} | {:>4} | {:>6} | {:>8} | {:>6} | {:>5} | {:>8} | {:>11} |\n",
-                           level, row.wins, row.losses, row.timeouts, row.errors, winRate, mid,
-                           speed);
+        const std::string coins =
+            results ? fmt::format("{:.0f}", static_cast<double>(row.coins) / results)
+                    : std::string("-");
+        out << fmt::format(
+            "| {:>5} | {:>4} | {:>6} | {:>8} | {:>6} | {:>5} | {:>8} | {:>11} | {:>10} |\n", level,
+            row.wins, row.losses, row.timeouts, row.errors, winRate, mid, speed, coins);
     }
     out.flush();
 }

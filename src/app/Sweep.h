@@ -13,7 +13,7 @@ namespace app {
 struct SweepOptions {
     std::string levels = "1-20"; // level numbers: "1-20", "1,5,10", "1-3,7"
     int seeds = 1;               // seeds 1..seeds per level
-    UpgradeSetting upgrades = UpgradeSetting::start;
+    UpgradeSetting upgrades = UpgradeSetting::start();
     int jobs = 0;            // battles at a time; 0: one per core
     double maxSeconds = 600; // game seconds before a battle counts as a timeout
     std::string resources;   // resource root handed to every battle

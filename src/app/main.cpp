@@ -1,4 +1,5 @@
 #include "app/BattleRun.h"
+#include "app/Campaign.h"
 #include "app/GameVersion.h"
 #include "app/PrefSetting.h"
 #include "app/SessionRunner.h"
@@ -42,7 +43,7 @@ struct Options {
     bool autoplay = false;
     double maxSeconds = 600.0;
     std::string session;
-    std::string upgrades; // "start" or "max"; empty: the store's levels as they are
+    std::string upgrades; // "start", "max" or a level; empty: the store's levels as they are
     std::string sweep;    // level numbers to sweep
     int seeds = 1;
     int jobs = 0;
@@ -50,6 +51,8 @@ struct Options {
     bool devKeys = false;
     std::vector<std::string> prefs; // KEY=VALUE
     std::string clock;              // ISO 8601; empty: the real time
+    bool campaign = false;
+    int maxBattles = app::CampaignOptions{}.maxBattles;
 };
 
 std::vector<std::string> readBuildList(const platform::Resources& resources) {
@@ -203,9 +206,13 @@ int main(int argc, char** argv) {
     cli.add_option("--session", opt.session,
                    "Play a session file of timed input, host answers and snapshots");
     cli.add_option("--upgrades", opt.upgrades,
-                   "Upgrade levels stored before the battle: start (every attribute at 1) or "
-                   "max (every attribute at 15); a sweep uses start by default")
-        ->check(CLI::IsMember({"start", "max"}));
+                   "Upgrade levels stored before the battle: start (every attribute at 1), "
+                   "max (every attribute at 15) or a level 0..15 for every attribute; a sweep "
+                   "uses start by default")
+        ->check([](const std::string& text) {
+            return app::parseUpgradeSetting(text) ? std::string()
+                                                  : "expected start, max or a level 0..15";
+        });
     cli.add_option("--sweep", opt.sweep,
                    "Play headless autopilot battles of these level numbers (\"1-20\", "
                    "\"1,5,10\") in child processes and print a table of the results");
@@ -232,6 +239,15 @@ int main(int argc, char** argv) {
         });
     cli.add_flag("--dev-keys", opt.devKeys,
                  "Developer keys: R deletes every stored value (coins, levels, settings)");
+    auto* campaign = cli.add_flag(
+        "--campaign", opt.campaign,
+        "Play a fresh installation headless from the launch on, menus by clicks and battles by "
+        "the autopilot, until level 20 is won; one JSON line per battle and a summary (its own "
+        "data folder unless --data-dir is given)");
+    cli.add_option("--max-battles", opt.maxBattles, "Campaign: battles before it gives up")
+        ->check(CLI::PositiveNumber)
+        ->needs(campaign);
+    campaign->excludes("--session")->excludes("--sweep");
 #if TANK_HAS_DESKTOP
     app::DesktopApp::Options desktop;
     app::DesktopApp::addOptions(cli, desktop);
@@ -266,7 +282,7 @@ int main(int argc, char** argv) {
         app::SweepOptions sweep;
         sweep.levels = opt.sweep;
         sweep.seeds = opt.seeds;
-        sweep.upgrades = upgrades.value_or(app::UpgradeSetting::start);
+        sweep.upgrades = upgrades.value_or(app::UpgradeSetting::start());
         sweep.jobs = opt.jobs;
         sweep.maxSeconds = opt.maxSeconds;
         sweep.resources = opt.resources;
@@ -280,6 +296,18 @@ int main(int argc, char** argv) {
         LanguageManager::SetOverride(opt.lang == "zh" ? Language::Chinese : Language::English);
     LanguageManager::devKeys = opt.devKeys;
     const bool maxSecondsGiven = cli.count("--max-seconds") > 0;
+    if (opt.campaign) {
+        app::CampaignOptions run;
+        run.seed = opt.seed.value_or(1);
+        run.maxBattles = opt.maxBattles;
+        if (maxSecondsGiven) run.battleSeconds = opt.maxSeconds;
+        run.dataDir = opt.dataDir;
+        if (!opt.clock.empty()) run.clock = LocalClock::FromIso8601(opt.clock);
+        // A campaign's hundreds of battles log thousands of lines; its own come at warn.
+        if (!cli.count("--log-level")) platform::Log::setLevel(platform::LogLevel::Warn);
+        return app::runCampaign(run, std::cout,
+                                [&opt](platform::World& world) { return startWorld(world, opt); });
+    }
     std::vector<app::PrefSetting> prefs;
     for (const std::string& text : opt.prefs) prefs.push_back(*app::parsePrefSetting(text));
     // Scripted values go to a store in memory unless --data-dir names one.

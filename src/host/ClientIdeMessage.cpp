@@ -2,6 +2,7 @@
 
 #include "host/ClientIde.h"
 #include "host/ClientIdeSystem.h"
+#include "host/QELNaviteAdData.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
 #include "platform/core/JsonText.h"
@@ -321,10 +322,9 @@ void ClientIdeMessage::callAcceptOperate(const std::string& type) {
 
 void ClientIdeMessage::callNaviteData(const std::string& ad) {
     Log::info("接受到调用命令================>");
-    // TODO(native ads): map onto QELNaviteAdData here once the native-ad records exist; until
-    // then a text that is no JSON object is the mapping failure and the view gets the text.
-    const nlohmann::json j = platform::JsonText::parse(ad);
-    if (j.is_discarded() || !j.is_object()) {
+    // Mapped here so that a faulty record is told apart from a missing view; the view maps
+    // the text it is handed again.
+    if (!QELNaviteAdData::FromJson(ad, "callNaviteData")) {
         Log::info("原生加载失败");
         return;
     }
@@ -332,9 +332,7 @@ void ClientIdeMessage::callNaviteData(const std::string& ad) {
 }
 
 void ClientIdeMessage::callIconNaviteData(const std::string& ad) {
-    // TODO(native ads): as in callNaviteData.
-    const nlohmann::json j = platform::JsonText::parse(ad);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!QELNaviteAdData::FromJson(ad, "callIconNaviteData")) {
         Log::info("原生ICON加载失败");
         return;
     }

@@ -21,7 +21,8 @@
 //
 // Forwarding: the first active component of the registered type in the loaded scenes gets
 // the named message (Component::onMessage), so views and handlers answer these names:
-//   ADCanvasInfo        "showNativeAD" (native-ad JSON text), "onCallNativeClose"
+//   ADCanvasInfo        "showNativeAD" (native-ad JSON text, already known to map onto the
+//                       records), "onCallNativeClose"
 //   ADCanvasIconInfo    "showNativeAD", "onCallNativeClose", "setIconShow" (int 1 or 0)
 //   PrivacyPolicy       "openGame", "showPPScene"
 //   AdMask              "Show" (the host's text)

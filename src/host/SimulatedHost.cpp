@@ -23,12 +23,20 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
     return s.str();
 }
 
+// The native-ad views' reports, with or without the icon view's prefix.
+bool isAdReport(std::string_view method) {
+    if (method.starts_with("icon_")) method.remove_prefix(5);
+    return method == "reportAdShow" || method == "reportAdClick" || method == "startDownload" ||
+           method == "reportAdclose";
+}
+
 } // namespace
 
 SimulatedHost::Config SimulatedHost::Config::load(const std::filesystem::path& folder,
                                                   const std::filesystem::path& channelFile) {
     Config c;
     c.folder = folder;
+    c.loadNativeAds();
     if (channelFile.empty()) return c;
     const auto text = readFile(channelFile);
     if (!text) {
@@ -45,6 +53,43 @@ SimulatedHost::Config SimulatedHost::Config::load(const std::filesystem::path& f
     }
     c.channelOptions = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return c;
+}
+
+void SimulatedHost::Config::loadNativeAds() {
+    const std::filesystem::path file = folder / "NativeAds.json";
+    const auto text = readFile(file);
+    if (!text) return;
+    std::string why = "not a JSON object";
+    const auto j = platform::JsonText::parse(*text, true, &why);
+    if (!j.is_object()) {
+        Log::error("host native ads {}: {}; no native ads are offered", file.string(), why);
+        return;
+    }
+    // A bare file name is a picture of the host folder; addresses pass as they are.
+    auto localise = [&](nlohmann::json& value) {
+        if (!value.is_string()) return;
+        const std::string name = value.get<std::string>();
+        if (name.empty() || name.find("://") != std::string::npos) return;
+        const std::filesystem::path local = std::filesystem::absolute(folder / name);
+        value = "file://" + local.lexically_normal().string();
+    };
+    auto record = [&](nlohmann::json ad) {
+        if (ad.contains("adList") && ad["adList"].is_array())
+            for (auto& item : ad["adList"]) {
+                if (!item.is_object()) continue;
+                if (item.contains("icon")) localise(item["icon"]);
+                if (item.contains("imgUrlList") && item["imgUrlList"].is_array())
+                    for (auto& url : item["imgUrlList"]) localise(url);
+            }
+        return ad.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    if (const auto it = j.find("codes"); it != j.end() && it->is_array())
+        for (const auto& code : *it)
+            if (code.is_string()) nativeCodes.push_back(code.get<std::string>());
+    if (const auto it = j.find("ads"); it != j.end() && it->is_array())
+        for (const auto& ad : *it)
+            if (ad.is_object()) nativeAds.push_back(record(ad));
+    if (const auto it = j.find("icon"); it != j.end() && it->is_object()) iconAd = record(*it);
 }
 
 SimulatedHost::SimulatedHost(platform::Host& host, Config config, std::string receiver)
@@ -121,6 +166,19 @@ bool SimulatedHost::call(std::string_view method, std::string_view text) {
             Log::info("host: operate request {} answered with '{}'", text, offer);
             answer("callAcceptOperate", offer);
         }
+    } else if (method == ClientIde::Native || method == ClientIde::TestNative) {
+        const auto& codes = config_.nativeCodes;
+        if (!config_.nativeAds.empty() &&
+            std::find(codes.begin(), codes.end(), text) != codes.end()) {
+            answer("callNaviteData", config_.nativeAds[nextNativeAd_ % config_.nativeAds.size()]);
+            ++nextNativeAd_;
+        }
+    } else if (method == ClientIde::iconNative) {
+        if (!config_.iconAd.empty()) answer("callIconNaviteData", config_.iconAd);
+    } else if (method == ClientIde::HideNative) {
+        answer("hideNavite", std::nullopt);
+    } else if (isAdReport(method)) {
+        toast("广告 / Ad: " + std::string(method) + " " + std::string(text));
     } else if (method == ClientIde::Alert || method == ClientIde::Toast) {
         toast(std::string(text));
     } else if (method == ClientIde::Quit) {

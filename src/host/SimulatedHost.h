@@ -28,6 +28,12 @@ class Host;
 //   "YinSiZhengCe" shows it;
 // - an operate request ("onReqOperate") is answered with an operate offer at the configured
 //   chance;
+// - native ads come from "NativeAds.json" in the host folder: a native-ad request
+//   ("ADShowNative", "TestADShowNative") whose code the file lists is answered with its next
+//   advertisement (callNaviteData), an icon request ("showIconNavtive") with its icon
+//   advertisement (callIconNaviteData), "ADHideNative" with hideNavite; picture addresses
+//   that are plain file names are pictures of the host folder; the game's reports
+//   ("reportAdShow", "icon_reportAdClick", ...) show as toasts;
 // - alerts and toasts show as toasts, logout shows one, quit asks the program to end;
 // - every other command is logged.
 // Answers go to the receiver entity and arrive at the start of the next frame. The overlay
@@ -42,12 +48,20 @@ public:
         float operateChance = 0.3f; // of answering an operate request with an offer
         float toastSeconds = 2.5f;
         std::optional<std::uint32_t> seed; // of its own generator (offers, offer kinds)
+        // From NativeAds.json: the native-ad codes answered, the records (JSON texts, picture
+        // file names already made file addresses) and the icon record (empty: none).
+        std::vector<std::string> nativeCodes;
+        std::vector<std::string> nativeAds;
+        std::string iconAd;
 
         // The host folder and a channel-options file (JSON object, the keys of the
         // callChannel answer). A file that is missing or no JSON object is logged and the
         // game's defaults are answered.
         static Config load(const std::filesystem::path& folder,
                            const std::filesystem::path& channelFile);
+        // Reads <folder>/NativeAds.json into the native-ad fields; a missing file offers
+        // none, a faulty one is logged and offers none.
+        void loadNativeAds();
     };
     struct Video {
         std::string reason;
@@ -124,4 +138,5 @@ private:
     std::string autoVideo_ = "none";
     std::optional<std::optional<std::string>> autoChannel_; // set: answer this (or nothing)
     std::string autoOperate_;                               // empty: by chance
+    std::size_t nextNativeAd_ = 0;
 };

@@ -190,3 +190,54 @@ TEST_F(SimulatedHostTest, SessionAutoAnswersOverrideTheOverlay) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimulatedHostTest, OffersTheNativeAdsOfItsFolderWithLocalPictures) {
+    file("NativeAds.json", R"(// comments are fine
+        {"codes": ["103"],
+         "ads": [{"code": 200, "adList": [{"adId": "a", "imgUrlList": ["Ads/B.png", "http://x/y.png"]}]},
+                 {"code": 200, "adList": [{"adId": "b"}]}],
+         "icon": {"code": 200, "adList": [{"adId": "i", "icon": "I.png"}], "icon": {"type": 2}}})");
+    SimulatedHost& host = install(SimulatedHost::Config::load(folder.path(), {}));
+    const std::string local =
+        "file://" +
+        (std::filesystem::absolute(folder.path()) / "Ads/B.png").lexically_normal().string();
+
+    host.call("ADShowNative", "101"); // a code the file does not list
+    EXPECT_TRUE(answers().empty());
+    host.call("TestADShowNative", "103");
+    auto got = answers();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, "callNaviteData");
+    const auto first = nlohmann::json::parse(got[0].second);
+    EXPECT_EQ(first["adList"][0]["imgUrlList"], nlohmann::json({local, "http://x/y.png"}));
+    host.call("ADShowNative", "103");
+    got = answers();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(got[0].second)["adList"][0]["adId"], "b") << "in turn";
+
+    host.call("showIconNavtive", "0_100");
+    got = answers();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, "callIconNaviteData");
+    host.call("ADHideNative", "");
+    EXPECT_EQ(answers(), (Answers{{"hideNavite", ""}}));
+
+    host.call("icon_reportAdClick", "i");
+    host.call("reportAdShow", "a");
+    ASSERT_EQ(host.toasts().size(), 2u);
+    EXPECT_NE(host.toasts()[0].text.find("icon_reportAdClick i"), std::string::npos);
+}
+
+TEST_F(SimulatedHostTest, AFaultyNativeAdFileOffersNone) {
+    file("NativeAds.json", "{\"ads\": [");
+    platform::Log::drain();
+    SimulatedHost& host = install(SimulatedHost::Config::load(folder.path(), {}));
+    EXPECT_TRUE(platform::Log::contains("no native ads are offered"));
+    host.call("ADShowNative", "103");
+    host.call("showIconNavtive", "0_100");
+    EXPECT_TRUE(answers().empty());
+}
+
+} // namespace

@@ -44,8 +44,9 @@ SweepTable parseTable(const ProgramRun& run) {
     return table;
 }
 
-const std::vector<std::string> kColumns = {"Level",  "Wins",  "Losses",   "Timeouts",
-                                           "Errors", "Win %", "Median s", "x real time"};
+const std::vector<std::string> kColumns = {"Level",    "Wins",        "Losses",
+                                           "Timeouts", "Errors",      "Win %",
+                                           "Median s", "x real time", "Mean coins"};
 
 std::string sweepCommand(const std::string& tmp, const std::string& args) {
     return "TMPDIR=" + tmp + " " + TANK_GAME_BINARY + " --resources " + TANK_RESOURCE_DIR + " " +
@@ -73,6 +74,7 @@ TEST(SweepTest, ATinySweepCountsEveryBattleOfEveryLevelAndCleansUp) {
         EXPECT_GT(median, 0.0) << level;
         EXPECT_LE(median, 30.1) << level; // a timeout stops at the limit
         EXPECT_GT(std::stod(row[7]), 1.0) << level << ": battles run faster than real time";
+        EXPECT_GE(std::stod(row[8]), 0.0) << level;
     }
     ASSERT_GE(table.header.size(), 2u);
     EXPECT_NE(table.header[0].find(args), std::string::npos) << table.header[0];
@@ -91,11 +93,20 @@ TEST(SweepTest, BattlesWithoutAResultCountAsErrorsAndFailTheRun) {
     EXPECT_NE(run.status, 0);
     const SweepTable table = parseTable(run);
     ASSERT_TRUE(table.rows.count(2));
-    EXPECT_EQ(table.rows.at(2), (std::vector<std::string>{"2", "0", "0", "0", "2", "-", "-", "-"}));
+    EXPECT_EQ(table.rows.at(2),
+              (std::vector<std::string>{"2", "0", "0", "0", "2", "-", "-", "-", "-"}));
     ASSERT_GE(table.header.size(), 2u);
     EXPECT_NE(table.header[1].find("max (every attribute at level 15)"), std::string::npos)
         << table.header[1];
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path));
+}
+
+TEST(SweepTest, UpgradeLevelsOutsideTheRangeAreRefused) {
+    for (const char* level : {"16", "-1", "3x", "MAX"}) {
+        const ProgramRun run = runGame(std::string("--level 1 --frames 1 --upgrades ") + level);
+        EXPECT_NE(run.status, 0) << level;
+        EXPECT_FALSE(lastJson(run).is_object()) << level;
+    }
 }
 
 TEST(SweepTest, MalformedLevelListsAreRefusedBeforeAnyBattle) {
@@ -114,8 +125,9 @@ TEST(SweepTest, TheUpgradeSettingIsStoredBeforeTheBattle) {
         int level;            // of every attribute
     };
     // A fresh store holds no upgrade levels until something stores them.
-    for (const Case& c : {Case{"", "", 0}, Case{"--upgrades start", "start", 1},
-                          Case{"--upgrades max", "max", 15}}) {
+    for (const Case& c :
+         {Case{"", "", 0}, Case{"--upgrades start", "start", 1}, Case{"--upgrades max", "max", 15},
+          Case{"--upgrades 0", "0", 0}, Case{"--upgrades 7", "7", 7}}) {
         const ProgramRun run =
             runGame(std::string("--level 1 --autoplay --seed 1 --frames 1 ") + c.args);
         EXPECT_EQ(run.status, 0) << c.args;

@@ -239,7 +239,17 @@ TEST_F(ShopPanelsTest, ABuyInTheMenuShowsInTheNextBattle) {
     EXPECT_EQ(shop->skinItems[0]->numText->text(), "X1");
     click(shop->CloseBtn);
     run(1.0);
-    battle();
+    // The purchase refreshed a HUD created hidden in the menu; through the loading screen the
+    // battle still gets a HUD that stays.
+    ASSERT_NE(live<GamePanel>(), nullptr);
+    const auto level = WinPanel::LevelOfNumber(1);
+    ASSERT_TRUE(level);
+    world.findComponent<GameLevel>()->EnterSubLevel(level->first, level->second);
+    world.loadScene("LoadScene");
+    const double until = world.time().realTime + 10.0;
+    while (world.sceneName() != "GameScene" && world.time().realTime < until) frame();
+    ASSERT_EQ(world.sceneName(), "GameScene");
+    run(3.0);
     ASSERT_NE(shown<GamePanel>(), nullptr);
     EXPECT_EQ(shown<GamePanel>()->firepowerNum->text(), "1");
 }

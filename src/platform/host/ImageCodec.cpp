@@ -83,37 +83,49 @@ bool pngDataStartsWithBytes(std::span<const std::uint8_t> b) {
 
 SpritePtr ImageCodec::decode(std::span<const std::uint8_t> bytes, std::string_view what,
                              glm::vec2 pivot) {
+    std::string failure;
+    SpritePtr sprite = decodeQuiet(bytes, pivot, kMaxSide, failure);
+    if (!sprite) Log::error("picture '{}': {}", what, failure);
+    return sprite;
+}
+
+SpritePtr ImageCodec::decodeQuiet(std::span<const std::uint8_t> bytes, glm::vec2 pivot, int maxSide,
+                                  std::string& failure) {
+    maxSide = std::clamp(maxSide, 1, kMaxSide);
     // The signature check keeps stb's other loaders (TGA has no signature at all) from
     // reading arbitrary bytes as a picture.
     if (!isPng(bytes) && !isJpeg(bytes)) {
-        Log::error("picture '{}': {} bytes are no PNG or JPEG file", what, bytes.size());
+        failure = fmt::format("{} bytes are no PNG or JPEG file", bytes.size());
         return nullptr;
     }
     if (isJpeg(bytes) && !jpegTablesHold(bytes)) {
-        Log::error("picture '{}': a JPEG Huffman table declares more than 256 codes", what);
+        failure = "a JPEG Huffman table declares more than 256 codes";
         return nullptr;
     }
     if (isPng(bytes) && !pngDataStartsWithBytes(bytes)) {
-        Log::error("picture '{}': decoding failed (a PNG's first IDAT chunk is empty)", what);
+        failure = "decoding failed (a PNG's first IDAT chunk is empty)";
         return nullptr;
     }
     // The header alone gives the size, so an oversized picture is refused before decoding.
     const stb_decoder::Result header = stb_decoder::info(bytes);
     if (!header.ok) {
-        Log::error("picture '{}': unreadable header ({})", what, header.failure);
+        failure = fmt::format("unreadable header ({})", header.failure);
         return nullptr;
     }
     const int w = header.width, h = header.height;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        Log::error("picture '{}': {}x{} is outside 1x1 to {}x{}", what, w, h, kMaxSide, kMaxSide);
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        failure = fmt::format("{}x{} is outside 1x1 to {}x{}", w, h, maxSide, maxSide);
         return nullptr;
     }
     stb_decoder::Result picture = stb_decoder::decode(bytes);
     if (!picture.ok) {
-        Log::error("picture '{}': decoding failed ({})", what, picture.failure);
+        failure = fmt::format("decoding failed ({})", picture.failure);
         return nullptr;
     }
-    return Sprite::fromPixels(picture.width, picture.height, std::move(picture.rgba), pivot);
+    SpritePtr sprite =
+        Sprite::fromPixels(picture.width, picture.height, std::move(picture.rgba), pivot);
+    if (!sprite) failure = "the decoded pixels do not match the picture's size";
+    return sprite;
 }
 
 std::vector<std::uint8_t> ImageCodec::encodePng(int width, int height,

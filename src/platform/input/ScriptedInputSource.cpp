@@ -79,6 +79,19 @@ Entity* ScriptedInputSource::findElement(World& world, std::string_view name) {
     return nullptr;
 }
 
+Entity* ScriptedInputSource::findElementIn(Entity& root, std::string_view name) {
+    const SkipTest& skip = skipTest();
+    if (root.isDestroying() || !root.activeInHierarchy() || (skip && skip(root))) return nullptr;
+    std::vector<Entity*> queue(root.children().begin(), root.children().end());
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        Entity* e = queue[i];
+        if (e->isDestroying() || !e->activeInHierarchy() || (skip && skip(*e))) continue;
+        if (matches(*e, name) && interactable(*e)) return e;
+        for (Entity* c : e->children()) queue.push_back(c);
+    }
+    return nullptr;
+}
+
 void ScriptedInputSource::poll(World& world, Input& input) {
     const Time& time = world.time();
     bool firstFrame = false;

@@ -46,6 +46,8 @@ public:
     // path ends with it when it holds a slash ("Day3/Sign"), breadth first, canvases in root
     // order, passing by what the skip test names.
     static Entity* findElement(World& world, std::string_view name);
+    // The same search under one entity only (a panel), the entity itself left out.
+    static Entity* findElementIn(Entity& root, std::string_view name);
 
     // Elements a click search passes by, with everything under them (the game's panels that
     // are hiding). One test for the process; empty skips nothing.

@@ -210,6 +210,13 @@ TEST_F(SessionRun, ClicksByNameFindTheFirstUsableElementBreadthFirst) {
 
     EXPECT_EQ(ScriptedInputSource::findElement(world, "go"), panel.children()[3])
         << "the shallow, interactable one, not the hiding panel's or the nested one";
+    // Under one entity: the same rules, within it only.
+    EXPECT_EQ(ScriptedInputSource::findElementIn(panel, "go"), panel.children()[3]);
+    EXPECT_EQ(ScriptedInputSource::findElementIn(deep, "go"), deep.children()[0]);
+    EXPECT_EQ(ScriptedInputSource::findElementIn(hiding, "go"), nullptr)
+        << "a root the skip test names holds nothing to click";
+    EXPECT_EQ(ScriptedInputSource::findElementIn(panel, "Day3/Sign"), day3.children()[0]);
+    EXPECT_EQ(ScriptedInputSource::findElementIn(deep, "Sign"), nullptr);
     this->play(R"({"t": 0, "do": "click", "find": "go"}
 {"t": 0.1, "do": "click", "find": "Day3/Sign"}
 {"t": 0.2, "do": "click", "find": "off"}

@@ -1,0 +1,93 @@
+#include "minigames/FDYPanel.h"
+
+#include "host/AdShow.h"
+#include "host/ClientIdeSystem.h"
+#include "host/HostOperate.h"
+#include "minigames/LuckyReward.h"
+#include "minigames/PrizeItem.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "ui/PanelButtons.h"
+#include "ui/PanelSound.h"
+#include "ui/UIManager.h"
+
+TANK_REGISTER_COMPONENT(FDYPanel)
+
+void FDYPanel::Init() {
+    btnMax = platform::Random::range(3, 8);
+    startRoutine(showBtns());
+    if (platform::Entity* e = OpenForm.get()) e->setActive(true);
+    if (platform::Entity* e = FDYForm.get()) e->setActive(false);
+    PanelButtons::Bind(*this, closeBtn, "closeBtn",
+                       [] { UIManager::Instance().HidePanel<FDYPanel>(); });
+    PanelButtons::Bind(*this, openBtn, "openBtn", [this] { open(); });
+    PanelButtons::Bind(*this, formBtn, "formBtn", [this] { open(); });
+}
+
+void FDYPanel::open() {
+    if (platform::Entity* e = OpenForm.get()) e->setActive(false);
+    if (platform::Entity* e = FDYForm.get()) e->setActive(true);
+}
+
+void FDYPanel::ShowPanel() {
+    BasePanel::ShowPanel();
+    startRoutine(ShowItem());
+    world().time().timeScale = 0.0f;
+}
+
+void FDYPanel::HidePanel(std::function<void()> cellBack) {
+    BasePanel::HidePanel(std::move(cellBack));
+    // However it ends, no bag falls over the panel on its way out.
+    if (RainAnime* rain = rainAnime.get()) {
+        rain->stopAllRoutines();
+        rain->ClearBtn();
+    }
+    if (platform::Entity* root = world().findWithTag(kTag)) world().destroy(*root);
+    world().time().timeScale = 1.0f;
+}
+
+platform::Routine FDYPanel::ShowItem() {
+    platform::Entity* item = fdItem.get();
+    if (!item) co_return;
+    item->setActive(true);
+    PrizeItem::Hide(*item);
+    co_await platform::waitRealSeconds(0.1);
+    if (platform::Entity* again = fdItem.get()) PrizeItem::Grow(*again);
+}
+
+platform::Routine FDYPanel::showBtns() {
+    platform::Button* b = closeBtn.get();
+    if (!b) co_return;
+    platform::Entity& e = b->entity();
+    e.setActive(true);
+    e.transform().setLocalScale(glm::vec3(0.0f));
+    co_await platform::waitRealSeconds(closeBtnTime);
+    PrizeItem::PopIn(e, fadeTime);
+}
+
+void FDYPanel::OnBtnClick() {
+    if (hiding()) return; // the request is out; the panel is on its way
+    ++btnNum;
+    platform::Log::info("福袋雨:{}", btnNum);
+    AdShow::AdVibShort();
+    PanelSound::Play("Sounds/FDBtn");
+    if (btnNum < btnMax) return;
+    btnNum = 0;
+    LuckyReward::LogOperateTypes();
+    // Bound to no owner: the panel is gone by the time the host answers.
+    ClientIdeSystem::Control("ADShowVideo", HostOperate::LBR, [](bool watched) {
+        if (!watched) return;
+        platform::Log::info("获得道具");
+        GetReward();
+    });
+    onDele();
+}
+
+void FDYPanel::onDele() {
+    if (RainAnime* rain = rainAnime.get()) rain->ClearBtn();
+    UIManager::Instance().HidePanel<FDYPanel>();
+}
+
+void FDYPanel::GetReward() { LuckyReward::Grant(); }

@@ -1,0 +1,325 @@
+#include "platform/net/PictureDownloads.h"
+
+#include "platform/core/World.h"
+#include "platform/host/ImageCodec.h"
+#include "platform/log/Log.h"
+#include "platform/log/LogText.h"
+#include "platform/render/Texture.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+// Pictures from outside are drawn with their lower left corner at the element's origin.
+constexpr glm::vec2 kPivot(0.0f, 0.0f);
+constexpr std::string_view kFailureEnd = "-----------------";
+
+std::string shorten(std::string_view text) { return LogText::shorten(text); }
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+void initCurlOnce() {
+    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    if (!done) Log::error("picture downloads: libcurl failed to initialise");
+}
+
+// A file address must name a regular file: curl reads files with blocking calls, so a pipe
+// or a device would stall the worker past any time limit.
+std::string checkFileAddress(const std::string& url, std::size_t maxBytes) {
+    CURLU* parsed = curl_url();
+    if (!parsed) return "out of memory";
+    std::string failure;
+    char* path = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK || !path) {
+        failure = "the file address does not parse";
+    } else {
+        std::error_code ec;
+        const std::filesystem::path file(path);
+        if (!std::filesystem::is_regular_file(file, ec))
+            failure = "the file address names no regular file";
+        else if (std::filesystem::file_size(file, ec) > maxBytes || ec)
+            failure = fmt::format("the file is larger than {} bytes", maxBytes);
+    }
+    curl_free(path);
+    curl_url_cleanup(parsed);
+    return failure;
+}
+
+struct Transfer {
+    std::string url;
+    PictureDownloads::Limits limits;
+    CURL* easy = nullptr;
+    std::vector<std::uint8_t> body;
+    bool tooBig = false;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context) {
+    auto& t = *static_cast<Transfer*>(context);
+    const std::size_t n = size * count;
+    if (t.body.size() + n > t.limits.maxBytes) {
+        t.tooBig = true;
+        return 0; // ends the transfer with a write error
+    }
+    t.body.insert(t.body.end(), data, data + n);
+    return n;
+}
+
+CURL* makeEasy(Transfer& t) {
+    CURL* easy = curl_easy_init();
+    if (!easy) return nullptr;
+    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, t.limits.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.limits.timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t.limits.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limits.maxBytes));
+    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "tankgame");
+    return easy;
+}
+
+// Why a finished transfer gave no picture, or empty.
+std::string transferFailure(const Transfer& t, CURLcode code) {
+    if (t.tooBig || code == CURLE_FILESIZE_EXCEEDED)
+        return fmt::format("the picture is larger than {} bytes", t.limits.maxBytes);
+    if (code == CURLE_OK) return {};
+    const std::string detail = t.error[0] ? std::string(t.error) : curl_easy_strerror(code);
+    return fmt::format("{} ({})", detail, curl_easy_strerror(code));
+}
+
+} // namespace
+
+PictureDownloads::PictureDownloads(World&) {}
+
+PictureDownloads::~PictureDownloads() {
+    stop_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    }
+    if (worker_.joinable()) worker_.join();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void PictureDownloads::setLimits(const Limits& limits) {
+    limits_ = limits;
+    limits_.maxSide = std::clamp(limits_.maxSide, 1, ImageCodec::kMaxSide);
+}
+
+bool PictureDownloads::allowedScheme(std::string_view url) {
+    return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://") ||
+           startsWithNoCase(url, "file://");
+}
+
+SpritePtr PictureDownloads::cached(std::string_view url) const {
+    auto it = entries_.find(url);
+    return it == entries_.end() ? nullptr : it->second.picture;
+}
+
+std::size_t PictureDownloads::pendingCount() const {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const auto& e) { return e.second.pending; }));
+}
+
+void PictureDownloads::request(std::string_view url, Done done, const Object* owner) {
+    Waiter waiter{std::move(done), owner ? RefBase(owner->id()) : RefBase(), owner != nullptr};
+    auto it = entries_.find(url);
+    if (it == entries_.end()) it = entries_.emplace(std::string(url), Entry{}).first;
+    Entry& entry = it->second;
+    entry.waiters.push_back(std::move(waiter));
+    if (entry.pending) return; // shared with the transfer already running
+    if (entry.picture) {
+        // Kept: answered next frame, as every answer is.
+        refused_.push_back(Finished{it->first, entry.picture, {}});
+        entry.pending = true;
+        return;
+    }
+    entry.pending = true;
+    const std::string& key = it->first;
+    std::string failure;
+    if (key.empty())
+        failure = "the address is empty";
+    else if (!allowedScheme(key))
+        failure = "only http, https and file addresses are fetched";
+    else if (limits_.offline)
+        failure = "downloads are off";
+    else if (startsWithNoCase(key, "file://"))
+        failure = checkFileAddress(key, limits_.maxBytes);
+    if (!failure.empty()) {
+        refused_.push_back(Finished{key, nullptr, std::move(failure)});
+        return;
+    }
+    startWorker();
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(Job{key, limits_});
+        ++inFlight_;
+        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    }
+    ++transfers_;
+}
+
+void PictureDownloads::startWorker() {
+    if (worker_.joinable()) return;
+    initCurlOnce();
+    CURLM* multi = curl_multi_init();
+    {
+        std::lock_guard lock(mutex_);
+        multi_ = multi;
+    }
+    if (!multi) return; // every job then fails in deliver()
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+void PictureDownloads::workerLoop() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    std::vector<std::unique_ptr<Transfer>> running;
+    while (!stop_) {
+        std::deque<Job> jobs;
+        {
+            std::lock_guard lock(mutex_);
+            jobs.swap(jobs_);
+        }
+        for (Job& job : jobs) {
+            auto t = std::make_unique<Transfer>();
+            t->url = std::move(job.url);
+            t->limits = job.limits;
+            t->easy = makeEasy(*t);
+            if (!t->easy || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+                if (t->easy) curl_easy_cleanup(t->easy);
+                finish(std::move(t->url), nullptr, "the transfer could not be set up");
+                continue;
+            }
+            running.push_back(std::move(t));
+        }
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            const CURLcode code = msg->data.result;
+            curl_multi_remove_handle(multi, msg->easy_handle);
+            curl_easy_cleanup(msg->easy_handle);
+            std::string failure = transferFailure(*t, code);
+            SpritePtr picture;
+            if (failure.empty()) {
+                std::string why;
+                picture = ImageCodec::decodeQuiet(t->body, kPivot, t->limits.maxSide, why);
+                if (!picture) failure = "the picture does not decode: " + why;
+            }
+            std::string url = std::move(t->url);
+            std::erase_if(running, [t](const auto& r) { return r.get() == t; });
+            finish(std::move(url), std::move(picture), std::move(failure));
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& t : running) {
+        curl_multi_remove_handle(multi, t->easy);
+        curl_easy_cleanup(t->easy);
+    }
+}
+
+void PictureDownloads::finish(std::string url, SpritePtr picture, std::string failure) {
+    std::lock_guard lock(mutex_);
+    finished_.push_back(Finished{std::move(url), std::move(picture), std::move(failure)});
+    if (inFlight_ > 0) --inFlight_;
+    idle_.notify_all();
+}
+
+void PictureDownloads::deliver() {
+    std::vector<Finished> done;
+    done.swap(refused_);
+    {
+        std::unique_lock lock(mutex_);
+        if (waitEachFrame_ && inFlight_ > 0 && multi_) {
+            // The transfers' own time limit bounds the wait.
+            const auto bound = std::chrono::milliseconds(limits_.timeoutMs + 1000);
+            idle_.wait_for(lock, bound, [this] { return inFlight_ == 0; });
+        }
+        if (!multi_ && !jobs_.empty()) {
+            // No worker could start: every job fails.
+            for (Job& job : jobs_)
+                finished_.push_back(
+                    Finished{std::move(job.url), nullptr, "libcurl is unavailable"});
+            jobs_.clear();
+            inFlight_ = 0;
+        }
+        for (Finished& f : finished_) done.push_back(std::move(f));
+        finished_.clear();
+    }
+    for (Finished& f : done) {
+        auto it = entries_.find(f.url);
+        if (it == entries_.end()) continue;
+        Entry& entry = it->second;
+        entry.pending = false;
+        if (f.picture) {
+            if (!entry.picture) entry.keptAt = ++keepCounter_;
+            entry.picture = f.picture;
+        } else {
+            Log::error("picture download '{}': {}{}", shorten(f.url), f.failure, kFailureEnd);
+        }
+        // Taken out first: a requester may ask for the same address again.
+        std::vector<Waiter> waiters = std::move(entry.waiters);
+        entry.waiters.clear();
+        if (!entry.picture) entries_.erase(it);
+        for (Waiter& w : waiters) {
+            if (w.bound && !w.owner) continue;
+            if (w.done) w.done(f.picture);
+        }
+    }
+    if (!done.empty()) evict();
+}
+
+void PictureDownloads::evict() {
+    std::size_t bytes = 0;
+    for (const auto& [url, e] : entries_)
+        if (e.picture && e.picture->texture()) bytes += e.picture->texture()->pixels().size();
+    while (bytes > kCacheBytes) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.picture && !it->second.pending &&
+                (oldest == entries_.end() || it->second.keptAt < oldest->second.keptAt))
+                oldest = it;
+        if (oldest == entries_.end()) break;
+        bytes -= oldest->second.picture->texture()->pixels().size();
+        entries_.erase(oldest);
+    }
+}
+
+void PictureDownloads::onFrameStart(World&) { deliver(); }
+
+bool PictureDownloads::waitIdle(double seconds) {
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait_for(lock, std::chrono::duration<double>(seconds),
+                       [this] { return inFlight_ == 0 || !multi_; });
+    }
+    deliver();
+    return pendingCount() == 0;
+}
+
+} // namespace platform
