@@ -77,7 +77,11 @@ std::optional<int> DesktopApp::run(const Options& o,
         SimulatedHost::Config config = SimulatedHost::Config::load(
             dir, o.hostConfig.empty() ? dir / "Channel.json" : std::filesystem::path(o.hostConfig));
         config.videoSeconds = o.videoSeconds;
-        config.operateChance = o.operateChance;
+        // An offer stops the game clock until the player answers it, so a screenshot at a game
+        // time, a measured run or a replayed session would wait on a coin toss; they get offers
+        // only when asked (or through a session's hostauto line).
+        const bool scripted = !o.screenshot.empty() || o.frames > 0 || !o.session.empty();
+        config.operateChance = o.operateChance.value_or(scripted ? 0.0f : 0.3f);
         platform::Host& host = world.service<platform::Host>();
         auto owned = std::make_unique<SimulatedHost>(host, std::move(config));
         SimulatedHost& ref = *owned;

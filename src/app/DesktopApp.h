@@ -29,7 +29,7 @@ public:
         std::string hostDir;    // pictures and policy text of the simulated host
         std::string hostConfig; // channel options JSON; default <hostDir>/Channel.json
         float videoSeconds = 5.0f;
-        float operateChance = 0.3f;
+        std::optional<float> operateChance; // unset: 0.3, or 0 for scripted runs
         std::string size;
         bool fullscreen = false;
         bool noVsync = false;
