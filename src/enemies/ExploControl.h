@@ -22,7 +22,8 @@ public:
 
     void start() override;
 
-    std::vector<ExplosionPart> ambientEmitters;
+    // Pooled, so cloning an explosion takes the list's storage from the free lists.
+    std::vector<ExplosionPart, platform::PoolAllocator<ExplosionPart>> ambientEmitters;
 
 private:
     void clonePart(const ExplosionPart& part);

@@ -104,7 +104,9 @@ private:
         s.pos_ = static_cast<std::size_t>(base + offset);
         return 0;
     }
-    static long tell(void* self) { return static_cast<long>(static_cast<VorbisStream*>(self)->pos_); }
+    static long tell(void* self) {
+        return static_cast<long>(static_cast<VorbisStream*>(self)->pos_);
+    }
 
     const std::vector<std::uint8_t>& bytes_;
     std::size_t pos_ = 0;
@@ -117,7 +119,7 @@ private:
 
 std::shared_ptr<const AudioClip> AudioClip::empty(std::string path) {
     auto clip = std::make_shared<AudioClip>();
-    clip->path_ = std::move(path);
+    clip->path_ = InternedString(path);
     return clip;
 }
 
@@ -174,7 +176,7 @@ AudioClip::fromWav(std::string path, std::vector<std::uint8_t> bytes, std::strin
     if (blockAlign != channels * bits / 8) return fail("block alignment does not match the format");
 
     auto clip = std::make_shared<AudioClip>();
-    clip->path_ = std::move(path);
+    clip->path_ = InternedString(path);
     clip->format_ = Format::Wav;
     clip->frequency_ = static_cast<int>(rate);
     clip->channels_ = channels;
@@ -222,7 +224,7 @@ AudioClip::fromOgg(std::string path, std::vector<std::uint8_t> bytes, std::strin
         return empty(std::move(path));
     }
     auto clip = std::make_shared<AudioClip>();
-    clip->path_ = std::move(path);
+    clip->path_ = InternedString(path);
     clip->format_ = Format::Ogg;
     clip->frequency_ = static_cast<int>(rate);
     clip->channels_ = channels;
@@ -253,8 +255,8 @@ std::vector<std::int16_t> AudioClip::decodePcm16() const {
     std::vector<char> chunk(8192);
     for (int holes = 0; holes < 64;) {
         int link = 0;
-        const long n = ov_read(stream.get(), chunk.data(), static_cast<int>(chunk.size()), 0, 2,
-                               1, &link);
+        const long n =
+            ov_read(stream.get(), chunk.data(), static_cast<int>(chunk.size()), 0, 2, 1, &link);
         if (n == OV_HOLE) {
             ++holes;
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/InternedString.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -25,7 +27,8 @@ public:
     static std::shared_ptr<const AudioClip>
     fromOgg(std::string path, std::vector<std::uint8_t> bytes, std::string_view source);
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return path_.str(); }
+    const InternedString& internedPath() const { return path_; }
     Format format() const { return format_; }
     bool isEmpty() const { return frames_ == 0; }
     float length() const { return length_; } // seconds
@@ -37,7 +40,7 @@ public:
     std::vector<std::int16_t> decodePcm16() const;
 
 private:
-    std::string path_;
+    InternedString path_;
     Format format_ = Format::None;
     float length_ = 0.0f;
     int frequency_ = 0;

@@ -13,7 +13,7 @@ AudioSystem* AudioSource::system() const { return world().findService<AudioSyste
 std::shared_ptr<const AudioClip> AudioSource::clip() const {
     if (!clipResolved_) {
         clipResolved_ = true;
-        if (!clipPath_.empty()) clip_ = world().service<AudioSystem>().loadClip(clipPath_);
+        if (!clipPath_.empty()) clip_ = world().service<AudioSystem>().loadClip(clipPath_.view());
     }
     return clip_;
 }
@@ -23,7 +23,7 @@ void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
     clip_ = std::move(clip);
     clipResolved_ = true;
     // Kept so that clones of this entity load the same clip.
-    clipPath_ = clip_ ? clip_->path() : std::string();
+    clipPath_ = clip_ ? clip_->internedPath() : InternedString();
 }
 
 void AudioSource::setClip(std::string_view path) {

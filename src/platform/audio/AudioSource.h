@@ -3,6 +3,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/InternedString.h"
 
 #include <memory>
 #include <string>
@@ -70,7 +71,7 @@ private:
     AudioSystem* system() const; // null while the world is shutting down
     void pushVolume();
 
-    std::string clipPath_;
+    InternedString clipPath_; // shared with the clip: a clone copies no text
     float volume_ = 1.0f;
     bool mute_ = false;
     bool loop_ = false;

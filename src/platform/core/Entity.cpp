@@ -8,13 +8,20 @@
 
 namespace platform {
 
-Entity::Entity(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+Entity::Entity(World& world, std::string_view name) : world_(&world), name_(name) {}
+
+Entity::Entity(World& world, InternedString name) : world_(&world), name_(name) {}
+
+InternedString Entity::untagged() {
+    static const InternedString tag("Untagged");
+    return tag;
+}
 
 Entity::~Entity() = default;
 
 void Entity::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Log::warn("entity '{}': layer {} is outside 0..31, kept {}", name_, layer, layer_);
+        Log::warn("entity '{}': layer {} is outside 0..31, kept {}", name_.str(), layer, layer_);
         return;
     }
     layer_ = layer;
@@ -65,12 +72,12 @@ void Entity::refreshActive(bool parentActive) {
 void Entity::setParent(Entity* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     if (isDestroying()) {
-        Log::error("entity '{}' is being destroyed and cannot be moved", name_);
+        Log::error("entity '{}' is being destroyed and cannot be moved", name_.str());
         return;
     }
     for (Entity* p = parent; p; p = p->parent_) {
         if (p == this) {
-            Log::error("entity '{}': cannot become a child of its own descendant", name_);
+            Log::error("entity '{}': cannot become a child of its own descendant", name_.str());
             return;
         }
     }
@@ -159,8 +166,8 @@ bool Entity::isChildOf(const Entity& ancestor) const {
 }
 
 std::string Entity::path() const {
-    std::string out = name_;
-    for (const Entity* p = parent_; p; p = p->parent_) out = p->name_ + "/" + out;
+    std::string out = name_.str();
+    for (const Entity* p = parent_; p; p = p->parent_) out = p->name_.str() + "/" + out;
     return out;
 }
 
@@ -168,6 +175,7 @@ Component& Entity::attach(std::unique_ptr<Component> c) {
     c->entity_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    forgetLookups();
     if (live_) world_->componentAttached(ref);
     return ref;
 }
@@ -175,7 +183,7 @@ Component& Entity::attach(std::unique_ptr<Component> c) {
 Component* Entity::addComponent(std::string_view typeName) {
     std::unique_ptr<Component> c = ComponentRegistry::create(typeName);
     if (!c) {
-        Log::error("entity '{}': unknown component type '{}'", name_, typeName);
+        Log::error("entity '{}': unknown component type '{}'", name_.str(), typeName);
         return nullptr;
     }
     return &attach(std::move(c));
@@ -205,6 +213,7 @@ bool Entity::sendMessage(std::string_view name, const MessageArg& arg) {
 void Entity::markDestroying() {
     retire();
     for (auto& c : components_) c->retire();
+    forgetLookups();
     for (Entity* child : children_) child->markDestroying();
 }
 

@@ -1,36 +1,50 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/InternedString.h"
 #include "platform/core/MessageArg.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
+#include <array>
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
 
 class World;
 
+namespace detail {
+// One address per type, to name it in a lookup cache without RTTI.
+template <class T>
+struct TypeKey {
+    static constexpr char key = 0;
+};
+} // namespace detail
+
 // A node of the scene graph: name, tag, layer, active flag, transform, ordered children and
 // the components it owns. Created and destroyed through the World.
 class Entity : public Object {
 public:
-    Entity(World& world, std::string name);
+    Entity(World& world, std::string_view name);
+    Entity(World& world, InternedString name);
     ~Entity() override;
 
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    // Names and tags are interned: a clone shares its template's texts.
+    const std::string& name() const { return name_.str(); }
+    void setName(std::string_view name) { name_ = InternedString(name); }
+    const std::string& tag() const { return tag_.str(); }
+    void setTag(std::string_view tag) { tag_ = InternedString(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer);
@@ -94,12 +108,26 @@ private:
     friend class TemplateLibrary;
 
     Component& attach(std::unique_ptr<Component> c);
+    // getComponent<T> answers from here when it can: the same few types are asked for every
+    // frame (a widget's rect, its alpha groups up the tree) and a dynamic_cast over every
+    // component is dear. Any change to the component list or a component's destruction
+    // forgets the answers.
+    struct Lookup {
+        const void* type = nullptr;
+        void* found = nullptr;
+    };
+    static constexpr std::size_t kLookups = 4;
+    void forgetLookups() const {
+        lookups_ = {};
+        nextLookup_ = 0;
+    }
     void refreshActive(bool parentActive);
     void markDestroying();
+    static InternedString untagged();
 
     World* world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    InternedString name_;
+    InternedString tag_ = untagged();
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false; // set when the entity goes live
@@ -111,6 +139,8 @@ private:
     ChildList children_;
     std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>> components_;
     Transform transform_{*this};
+    mutable std::array<Lookup, kLookups> lookups_{};
+    mutable std::uint8_t nextLookup_ = 0;
 };
 
 template <class T, class... Args>
@@ -121,10 +151,19 @@ T& Entity::addComponent(Args&&... args) {
 
 template <class T>
 T* Entity::getComponent() const {
+    const void* type = &detail::TypeKey<T>::key;
+    for (const Lookup& l : lookups_)
+        if (l.type == type) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& c : components_)
         if (!c->isDestroying())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found = t;
+                break;
+            }
+    lookups_[nextLookup_] = {type, const_cast<std::remove_const_t<T>*>(found)};
+    nextLookup_ = static_cast<std::uint8_t>((nextLookup_ + 1) % kLookups);
+    return found;
 }
 
 template <class T>

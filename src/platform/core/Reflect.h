@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
+#include "platform/core/InternedString.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RemapTable.h"
@@ -23,9 +24,10 @@
 
 namespace platform {
 
-// Field kinds a describe() may declare: bool, int, float, std::string, glm vec2/3/4, quat,
-// enums (by name when an ADL `enumNames(E)` gives the names, else by number), Ref<Entity>,
-// Ref<SomeComponent>, std::vector of any of these, and records (structs with describe()).
+// Field kinds a describe() may declare: bool, int, float, std::string, InternedString, glm
+// vec2/3/4, quat, enums (by name when an ADL `enumNames(E)` gives the names, else by number),
+// Ref<Entity>, Ref<SomeComponent>, std::vector of any of these, and records (structs with
+// describe()).
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -150,6 +152,11 @@ public:
                 field = j.get<std::string>();
             else
                 reportFieldError(ctx_, name, "expected a text");
+        } else if constexpr (std::is_same_v<T, InternedString>) {
+            if (j.is_string())
+                field = InternedString(j.get_ref<const std::string&>());
+            else
+                reportFieldError(ctx_, name, "expected a text");
         } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
                              std::is_same_v<T, glm::vec4>) {
             if (!detail::readVec(j, field))
@@ -241,6 +248,8 @@ public:
         if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> ||
                       std::is_same_v<T, std::string>) {
             return field;
+        } else if constexpr (std::is_same_v<T, InternedString>) {
+            return field.str();
         } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
                              std::is_same_v<T, glm::vec4>) {
             nlohmann::json a = nlohmann::json::array();

@@ -50,7 +50,10 @@ glm::quat lookRotation(const glm::vec3& forwardIn, const glm::vec3& upIn) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation_ = eulerToQuat(d); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = eulerToQuat(d);
+    stamp_ = nextStamp();
+}
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -71,6 +74,7 @@ glm::vec3 Transform::position() const {
 void Transform::setPosition(const glm::vec3& world) {
     const Entity* parent = owner_->parent();
     localPosition_ = parent ? parent->transform().inverseTransformPoint(world) : world;
+    stamp_ = nextStamp();
 }
 
 glm::quat Transform::rotation() const {
@@ -82,6 +86,7 @@ void Transform::setRotation(const glm::quat& world) {
     const Entity* parent = owner_->parent();
     localRotation_ =
         glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * world : world);
+    stamp_ = nextStamp();
 }
 
 glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }

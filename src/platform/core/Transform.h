@@ -3,6 +3,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+
 namespace platform {
 
 class Entity;
@@ -11,14 +13,23 @@ class Entity;
 // Axes: +x right, +y up, +z forward; a positive turn about +y swings forward towards right.
 class Transform {
 public:
-    explicit Transform(Entity& owner) : owner_(&owner) {}
+    explicit Transform(Entity& owner) : owner_(&owner), stamp_(nextStamp()) {}
 
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        stamp_ = nextStamp();
+    }
+    void setLocalRotation(const glm::quat& r) {
+        localRotation_ = glm::normalize(r);
+        stamp_ = nextStamp();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        stamp_ = nextStamp();
+    }
     // Euler angles in degrees, applied z, then x, then y.
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -54,11 +65,23 @@ public:
 
     Entity& entity() const { return *owner_; }
 
+    // Taken from one counter of the thread at creation and at every write to the local pose,
+    // so a later write always carries a larger stamp than anything seen before it. A cache of
+    // something derived from a chain of transforms (a collider's world placement) keeps the
+    // largest stamp of the chain and knows nothing moved while that stays the same.
+    std::uint64_t stamp() const { return stamp_; }
+
 private:
     Entity* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
+    std::uint64_t stamp_;
+
+    static std::uint64_t nextStamp() {
+        thread_local std::uint64_t last = 0;
+        return ++last;
+    }
 };
 
 // Rotation that looks along forward with the given up, in this engine's axes.

@@ -6,11 +6,17 @@
 #include "platform/resources/Resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace platform {
 
 World* World::current_ = nullptr;
+
+std::size_t detail::nextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 World::World()
     : resources_(std::make_unique<Resources>()),
@@ -29,6 +35,7 @@ World::~World() {
     owned_.clear(); // prototypes
     serviceOrder_.clear();
     stepping_.clear();
+    serviceSlots_.clear();
     services_.clear();
     if (current_ == this) current_ = nullptr;
 }
@@ -230,6 +237,7 @@ Entity& World::cloneTree(const Entity& src, Entity* parent, bool prototype) {
             pairs.emplace_back(c.get(), copy.get());
             e.components_.push_back(std::move(copy));
         }
+        e.forgetLookups();
         for (const Entity* child : from.children_)
             if (!child->isDestroying()) self(self, *child, &e);
         return e;
@@ -328,6 +336,7 @@ void World::destroy(Component& c) {
     if (c.isDestroying()) return;
     if (c.entity_->prototype_) return;
     c.retire();
+    c.entity_->forgetLookups();
     destroyQueue_.push_back(&c);
 }
 
@@ -404,6 +413,7 @@ void World::flushDestroyed() {
         auto* c = static_cast<Component*>(o);
         if (c->entity_->isDestroying()) continue; // freed with its entity
         std::erase_if(c->entity_->components_, [c](const auto& p) { return p.get() == c; });
+        c->entity_->forgetLookups();
     }
     // A child whose parent also dies is freed with the parent; decide before freeing any.
     std::erase_if(entities,

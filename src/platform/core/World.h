@@ -23,6 +23,16 @@ namespace platform {
 class Resources;
 class TemplateLibrary;
 
+namespace detail {
+std::size_t nextServiceSlot();
+// A process-wide small number per service type: a lookup is an index, not a type-name hash.
+template <class T>
+std::size_t serviceSlot() {
+    static const std::size_t slot = nextServiceSlot();
+    return slot;
+}
+} // namespace detail
+
 // Owns every entity, the clocks, the frame loop, scheduled calls, routines, services and the
 // scene. One world is current at a time; the game's static records read it through current().
 class World {
@@ -191,6 +201,7 @@ private:
     std::vector<std::function<void()>> postedSwap_;
 
     std::unordered_map<std::type_index, std::unique_ptr<System>> services_;
+    std::vector<System*> serviceSlots_; // by detail::serviceSlot<T>(), null when not created
     std::vector<System*> serviceOrder_;
     std::vector<System*> stepping_; // the services of the phase being run
 
@@ -222,19 +233,22 @@ std::vector<T*> World::findComponents(bool includeInactive) const {
 
 template <class T>
 T& World::service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
+    const std::size_t slot = detail::serviceSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot])
+        return static_cast<T&>(*serviceSlots_[slot]);
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
     services_.emplace(std::type_index(typeid(T)), std::move(owned));
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = &ref;
     serviceOrder_ = sortedServices();
     return ref;
 }
 
 template <class T>
 T* World::findService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::size_t slot = detail::serviceSlot<T>();
+    return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
 }
 
 } // namespace platform

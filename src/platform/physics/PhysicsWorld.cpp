@@ -52,6 +52,18 @@ Pose worldPose(const Entity& e, std::uintptr_t& chain) {
     return p;
 }
 
+// The ancestors' identity (as worldPose gives it) and the largest transform stamp from the
+// entity up to its root: a few loads, so an object that did not move costs next to nothing.
+std::uint64_t chainStamp(const Entity& e, std::uintptr_t& chain) {
+    std::uint64_t stamp = e.transform().stamp();
+    chain = 0;
+    for (const Entity* a = e.parent(); a; a = a->parent()) {
+        stamp = std::max(stamp, a->transform().stamp());
+        chain = chain * 1000003u + reinterpret_cast<std::uintptr_t>(a);
+    }
+    return stamp;
+}
+
 // A collider's shape in world units and where it sits.
 struct WorldShape {
     ColliderShape kind = ColliderShape::Box;
@@ -313,6 +325,8 @@ struct PhysicsWorld::Impl {
         std::uint32_t mask = 0;
         ObjectId owner; // entity of the rigid body it moves with; parts of one body never meet
         std::uintptr_t chain = 0;
+        std::uint64_t stamp = 0;       // chainStamp when pose was taken; 0: never
+        std::uint64_t placedClock = 0; // pairClock when its placement or shape last changed
         ColliderGeometry geometry;
         glm::vec3 localCenter{0.0f};
         Pose pose;
@@ -320,6 +334,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 center{0.0f}; // world centre of the shape
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::mat3 axes{1.0f};
+        glm::vec3 extent{0.0f}; // half size of the shape's world box about its centre
         float bound = 0.0f;
         float mass = 0.0f; // as applied to Bullet
     };
@@ -563,6 +578,20 @@ struct PhysicsWorld::Impl {
         s.center = s.pose.position + s.pose.rotation * (s.pose.scale * s.localCenter);
         s.rotation = s.geometry.upright ? glm::quat(1, 0, 0, 0) : s.pose.rotation;
         s.axes = glm::mat3_cast(s.rotation);
+        const WorldShape& w = s.shapeInWorld;
+        switch (w.kind) {
+        case ColliderShape::Box:
+            for (int i = 0; i < 3; ++i)
+                s.extent[i] = std::abs(s.axes[0][i]) * w.half.x +
+                              std::abs(s.axes[1][i]) * w.half.y + std::abs(s.axes[2][i]) * w.half.z;
+            break;
+        case ColliderShape::Sphere:
+            s.extent = glm::vec3(w.radius);
+            break;
+        case ColliderShape::Capsule:
+            s.extent = glm::abs(s.axes[w.axis] * w.halfSegment) + glm::vec3(w.radius);
+            break;
+        }
     }
 
     btTransform objectTransform(const Slot& s) const {
@@ -574,7 +603,10 @@ struct PhysicsWorld::Impl {
     void syncSlot(int index, bool forStep) {
         Slot& s = slots[static_cast<std::size_t>(index)];
         std::uintptr_t chain = 0;
-        const Pose pose = worldPose(*s.entity, chain);
+        const std::uint64_t stamp = chainStamp(*s.entity, chain);
+        const bool unmoved = s.stamp != 0 && stamp == s.stamp && chain == s.chain;
+        const Pose pose = unmoved ? s.pose : worldPose(*s.entity, chain);
+        s.stamp = stamp;
         bool refilter = false;
         bool placed = false;
         bool remass = false;
@@ -643,6 +675,7 @@ struct PhysicsWorld::Impl {
 
         const bool moved = !(pose == s.pose);
         if (moved || placed || s.pendingInsert) {
+            s.placedClock = pairClock;
             s.pose = pose;
             placeShape(s);
             const btTransform t = objectTransform(s);
@@ -717,6 +750,8 @@ struct PhysicsWorld::Impl {
             tr.setPosition(position);
             tr.setRotation(rotation);
             s.pose = worldPose(*s.entity, s.chain);
+            s.stamp = chainStamp(*s.entity, s.chain);
+            s.placedClock = pairClock;
             placeShape(s);
             rb.velocity_ = toGlm(o.getLinearVelocity());
             rb.angularVelocity_ = toGlm(o.getAngularVelocity());
@@ -731,12 +766,33 @@ struct PhysicsWorld::Impl {
                !s.collider->isDestroying() && s.entity->activeInHierarchy();
     }
 
+    // Whether two trigger shapes touch, remembered on Bullet's pair (which lives while their
+    // boxes overlap and is otherwise unused by it): while neither side moved since the test,
+    // the answer stands. Most pairs are units and pickups standing still.
+    bool pairTouches(btBroadphasePair& pair, const Slot& a, const Slot& b) {
+        const auto memo = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
+        const std::uint64_t tested = memo >> 1;
+        if (tested != 0 && a.placedClock <= tested && b.placedClock <= tested) return memo & 1u;
+        // Boxes in the pair list may be a step stale; the shapes decide.
+        const float reach = a.bound + b.bound;
+        const glm::vec3 gap = a.center - b.center;
+        // World boxes first: cheaper than the exact test and they settle most near misses.
+        const glm::vec3 apart = glm::abs(gap) - (a.extent + b.extent);
+        const bool touching = glm::dot(gap, gap) <= reach * reach && apart.x <= 0.0f &&
+                              apart.y <= 0.0f && apart.z <= 0.0f &&
+                              shapesOverlap({&a.shapeInWorld, a.center, a.rotation, a.axes},
+                                            {&b.shapeInWorld, b.center, b.rotation, b.axes});
+        pair.m_internalInfo1 = reinterpret_cast<void*>(
+            static_cast<std::uintptr_t>((pairClock << 1) | (touching ? 1u : 0u)));
+        return touching;
+    }
+
     void collectPairs() {
         current.clear();
-        const btBroadphasePairArray& pairs =
+        btBroadphasePairArray& pairs =
             broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
-            const btBroadphasePair& pair = pairs[i];
+            btBroadphasePair& pair = pairs[i];
             const int ia = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)
                                ->getUserIndex();
             const int ib = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)
@@ -745,13 +801,7 @@ struct PhysicsWorld::Impl {
             const Slot& b = slots[static_cast<std::size_t>(ib)];
             if (!a.trigger && !b.trigger) continue;
             if (!a.collider || !b.collider) continue;
-            // Boxes in the pair list may be a step stale; the shapes decide.
-            const float reach = a.bound + b.bound;
-            const glm::vec3 gap = a.center - b.center;
-            if (glm::dot(gap, gap) > reach * reach) continue;
-            if (!shapesOverlap({&a.shapeInWorld, a.center, a.rotation, a.axes},
-                               {&b.shapeInWorld, b.center, b.rotation, b.axes}))
-                continue;
+            if (!pairTouches(pair, a, b)) continue;
             TouchPair p;
             const bool aFirst = a.serial < b.serial;
             p.a = aFirst ? ia : ib;
@@ -761,6 +811,8 @@ struct PhysicsWorld::Impl {
                 slots[static_cast<std::size_t>(p.b)].serial;
             current.push_back(p);
         }
+        // Moves from here on are newer than every answer remembered above.
+        ++pairClock;
         std::sort(current.begin(), current.end());
         current.erase(
             std::unique(current.begin(), current.end(),
@@ -932,6 +984,7 @@ struct PhysicsWorld::Impl {
     std::vector<TouchPair> previous, current; // touching trigger pairs, sorted by key
     std::vector<TriggerEvent> events;
     std::uint32_t nextSerial = 1;
+    std::uint64_t pairClock = 1; // counts trigger pair collections; 0 means never tested
     bool delivering = false;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <glm/glm.hpp>
+#include "platform/core/InternedString.h"
 
-#include <string>
+#include <glm/glm.hpp>
 
 namespace platform {
 
@@ -21,10 +21,11 @@ struct MaterialDesc {
         v("_MainTexOffset", mainTextureOffset);
     }
 
-    std::string shader = "Standard";
+    // Interned: every clone of a template copies its material's texts.
+    InternedString shader{"Standard"};
     glm::vec4 color{1.0f};
     glm::vec4 color1{1.0f};
-    std::string mainTexture; // resource path; empty for none
+    InternedString mainTexture; // resource path; empty for none
     glm::vec2 mainTextureScale{1.0f};
     glm::vec2 mainTextureOffset{0.0f};
 };

@@ -14,17 +14,24 @@ std::shared_ptr<Mesh> RenderCache::primitive(PrimitiveType type, const glm::vec3
 }
 
 std::shared_ptr<Material> RenderCache::material(const MaterialDesc& desc) {
-    JsonWriteVisitor writer(nullptr);
-    const_cast<MaterialDesc&>(desc).describe(writer);
-    const std::string key =
-        writer.out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Every renderer asks once; the key costs no allocation, so a fresh effect asks freely.
+    MaterialKey key;
+    key.shader = desc.shader.identity();
+    key.mainTexture = desc.mainTexture.identity();
+    const auto put = [&key](std::size_t at, const float* v, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) key.numbers[at + i] = v[i];
+    };
+    put(0, &desc.color.x, 4);
+    put(4, &desc.color1.x, 4);
+    put(8, &desc.mainTextureScale.x, 2);
+    put(10, &desc.mainTextureOffset.x, 2);
     auto it = materials_.find(key);
     if (it != materials_.end()) return it->second;
 
-    auto m = std::make_shared<Material>(desc.shader);
+    auto m = std::make_shared<Material>(desc.shader.str());
     m->setColor("_Color", desc.color);
     m->setColor("_Color1", desc.color1);
-    if (!desc.mainTexture.empty()) m->setMainTexture(texture(desc.mainTexture));
+    if (!desc.mainTexture.empty()) m->setMainTexture(texture(desc.mainTexture.view()));
     m->setMainTextureScale(desc.mainTextureScale);
     m->setMainTextureOffset(desc.mainTextureOffset);
     materials_.emplace(key, m);

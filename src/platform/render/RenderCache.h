@@ -6,6 +6,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Primitives.h"
 
+#include <array>
+#include <compare>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,7 +33,14 @@ public:
 
 private:
     std::map<std::tuple<int, float, float, float>, std::shared_ptr<Mesh>> meshes_;
-    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    // A description by value: its texts by identity, its numbers as they are.
+    struct MaterialKey {
+        std::uintptr_t shader = 0;
+        std::uintptr_t mainTexture = 0;
+        std::array<float, 12> numbers{};
+        friend auto operator<=>(const MaterialKey&, const MaterialKey&) = default;
+    };
+    std::map<MaterialKey, std::shared_ptr<Material>> materials_;
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;
 };
 

@@ -22,6 +22,17 @@ float inOutPow(float t, int n) {
     return t < 0.5f ? power(2.0f, n - 1) * power(t, n) : 1.0f - power(-2.0f * t + 2.0f, n) / 2.0f;
 }
 
+// sin(pi * u) for u in [-0.5, 0.5] by its series to the 11th power (error below 1e-7): the
+// sine eases run for every tween every frame, and the library's cosine with its range
+// reduction cost as much as the rest of a tween's step.
+float sinPi(float u) {
+    const float x = kPi * u;
+    const float s = x * x;
+    return x * (1.0f + s * (-1.0f / 6.0f +
+                            s * (1.0f / 120.0f + s * (-1.0f / 5040.0f +
+                                                      s * (1.0f / 362880.0f - s / 39916800.0f)))));
+}
+
 float outBounce(float t) {
     constexpr float n1 = 7.5625f;
     constexpr float d1 = 2.75f;
@@ -46,12 +57,12 @@ float applyEase(Ease ease, float t) {
     switch (ease) {
     case Ease::Linear:
         return t;
-    case Ease::InSine:
-        return 1.0f - std::cos(t * kPi / 2.0f);
-    case Ease::OutSine:
-        return std::sin(t * kPi / 2.0f);
-    case Ease::InOutSine:
-        return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+    case Ease::InSine: // 1 - cos(t pi / 2)
+        return 1.0f - sinPi((1.0f - t) / 2.0f);
+    case Ease::OutSine: // sin(t pi / 2)
+        return sinPi(t / 2.0f);
+    case Ease::InOutSine: // (1 - cos(t pi)) / 2
+        return (1.0f - sinPi(0.5f - t)) / 2.0f;
     case Ease::InQuad:
         return inPow(t, 2);
     case Ease::OutQuad:

@@ -63,7 +63,7 @@ public:
     }
     // Called after every step that moved it.
     Self& onUpdate(std::function<void()> fn) {
-        if (TweenRecord* r = record()) r->onUpdate = std::move(fn);
+        if (TweenRecord* r = record()) r->setOnUpdate(std::move(fn));
         return self();
     }
     // Called once when it reaches its end (not when killed, unless asked to complete).

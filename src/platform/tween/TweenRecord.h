@@ -41,41 +41,49 @@ struct TweenOps {
 };
 
 // One pooled tween or sequence. Owned by the TweenRunner; handles name it by TweenId.
-struct TweenRecord {
+// Laid out by use: a step reads the first cache line of every running tween and a value tween
+// the second; what begins, ends or rewinds a tween comes after.
+struct alignas(64) TweenRecord {
     enum class Kind : std::uint8_t { Free, Leaf, Sequence, Callback };
 
-    // Read on every step; kept together at the front so a step touches few cache lines.
     std::uint32_t generation = 1;
     Kind kind = Kind::Free;
-    bool hasTarget = false;
-    bool begun = false; // start value captured
-    bool completed = false;
-    bool paused = false;
-    bool killed = false;
-    bool unscaled = false; // real clock instead of the game clock
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
-    int loops = 1;            // -1: endless
-    float duration = 0.0f;    // one loop; for a sequence, the span of its children
-    float delay = 0.0f;       // seconds of its clock before it begins
-    std::uint32_t parent = 0; // sequence holding it, by pool index (0 = none)
-    double time = 0.0;        // seconds since it was started, delay included (top level only)
-    double applied = -1.0;    // local time last applied; -1 before the start
-    std::uint64_t createdFrame = 0;
+    bool hasTarget : 1 = false;
+    bool begun : 1 = false; // start value captured
+    bool completed : 1 = false;
+    bool paused : 1 = false;
+    bool killed : 1 = false;
+    bool unscaled : 1 = false;  // real clock instead of the game clock
+    bool hasUpdate : 1 = false; // onUpdate is set: the step need not look at it
+    int loops = 1;              // -1: endless
+    float duration = 0.0f;      // one loop; for a sequence, the span of its children
+    float delay = 0.0f;         // seconds of its clock before it begins
+    std::uint32_t parent = 0;   // sequence holding it, by pool index (0 = none)
+    double time = 0.0;          // seconds since it was started, delay included (top level only)
+    double applied = -1.0;      // local time last applied; -1 before the start
     const TweenOps* ops = nullptr;
-
+    std::uint64_t createdFrame = 0;
     // What it animates; a destroyed target ends the tween without callbacks.
     RefBase target;
+
     glm::vec4 from{0.0f};
     glm::vec4 to{0.0f};
+    std::function<void(float)> setter;
+
+    std::function<float()> getter;
     glm::quat qFrom{1, 0, 0, 0};
     glm::quat qTo{1, 0, 0, 0};
     int axis = 0;
-    std::function<float()> getter;
-    std::function<void(float)> setter;
 
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
+
+    void setOnUpdate(std::function<void()> fn) {
+        onUpdate = std::move(fn);
+        hasUpdate = static_cast<bool>(onUpdate);
+    }
 
     // Sequence tree, by pool index (0 = none).
     std::uint32_t firstChild = 0;

@@ -104,7 +104,7 @@ void TweenRunner::retire(TweenId id) {
 
 void TweenRunner::dieQuietly(std::uint32_t index) {
     TweenRecord& r = at(index);
-    r.onUpdate = nullptr;
+    r.setOnUpdate(nullptr);
     r.onComplete = nullptr;
     retire(idOf(index));
 }
@@ -150,10 +150,22 @@ void TweenRunner::onLateFrame(World& world) {
     active_.insert(active_.end(), pending_.begin(), pending_.end());
     pending_.clear();
     const std::size_t n = active_.size();
+    // Records are big and a step reads two cache lines of each: ask for them a few tweens
+    // ahead, so the memory latency overlaps the work.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(&at(active_[i + kAhead].index));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        // Every listed id is this runner's and inside the pool, so only the record's own
+        // state needs checking.
         const TweenId id = active_[i];
-        TweenRecord* r = record(id);
-        if (!r || r->parent != 0 || r->paused) continue;
+        TweenRecord* r = &at(id.index);
+        if (r->generation != id.generation || r->kind == TweenRecord::Kind::Free || r->killed ||
+            r->parent != 0 || r->paused)
+            continue;
         if (r->createdFrame != time.frameCount)
             r->time += r->unscaled ? time.realFrameDelta : time.frameDelta;
         goTo(id.index, r->time);
@@ -201,7 +213,10 @@ void TweenRunner::goTo(std::uint32_t index, double time) {
     int loop = endless ? 0 : loops - 1;
     double frac = 1.0;
     if (duration > 0.0 && local < total) {
-        const double whole = std::floor(local / duration);
+        // local and duration are positive here, so truncation is the floor, without a call
+        // into the maths library.
+        const double q = local / duration;
+        const double whole = q < 1e15 ? double(std::int64_t(q)) : std::floor(q);
         loop = whole > 1e9 ? 1000000000 : int(whole);
         frac = (local - whole * duration) / duration;
     }
@@ -214,7 +229,7 @@ void TweenRunner::goTo(std::uint32_t index, double time) {
         sequenceTo(index, loop, progress * duration);
     }
     if (r.killed) return;
-    if (r.onUpdate) r.onUpdate();
+    if (r.hasUpdate) r.onUpdate();
     if (r.killed) return;
     const bool done = local >= total;
     if (done && !r.completed) {

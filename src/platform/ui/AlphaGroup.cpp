@@ -14,6 +14,9 @@ namespace {
 template <class Fn>
 void forEachGroup(const Entity& entity, Fn&& fn) {
     for (const Entity* e = &entity; e; e = e->parent()) {
+        // Most entities up a widget's tree have no group; the entity's lookup cache says so
+        // without a cast per component.
+        if (!e->getComponent<AlphaGroup>()) continue;
         bool stop = false;
         for (std::size_t i = 0; i < e->componentCount(); ++i) {
             const auto* g = dynamic_cast<const AlphaGroup*>(e->component(i));

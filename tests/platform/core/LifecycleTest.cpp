@@ -264,6 +264,26 @@ TEST_F(LifecycleTest, OutsideWorkRunsAtTheStartOfTheNextFrame) {
 
 namespace {
 
+TEST_F(LifecycleTest, FindsFollowTheComponentListAsItChanges) {
+    Entity& e = world.createEntity("e");
+    // Asked before it exists, so a remembered "none" must give way.
+    EXPECT_EQ(e.getComponent<coretest::Linker>(), nullptr);
+    auto& first = e.addComponent<Recorder>();
+    auto& second = e.addComponent<Recorder>();
+    auto& linker = e.addComponent<coretest::Linker>();
+    EXPECT_EQ(e.getComponent<coretest::Linker>(), &linker);
+    EXPECT_EQ(e.getComponent<Recorder>(), &first);
+    EXPECT_EQ(e.getComponent<Component>(), &first) << "a base finds the first of any kind";
+    world.destroy(first);
+    EXPECT_EQ(e.getComponent<Recorder>(), &second) << "the next one, at once";
+    world.step(0.02f);
+    EXPECT_EQ(e.getComponent<Recorder>(), &second);
+    EXPECT_EQ(e.getComponent<Component>(), &second);
+    Entity& clone = world.instantiate(e);
+    EXPECT_NE(clone.getComponent<Recorder>(), &second) << "a clone finds its own";
+    EXPECT_EQ(&clone.getComponent<coretest::Linker>()->entity(), &clone);
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheEntity) {
     Recorder& r = make("r");
     Entity& e = r.entity();

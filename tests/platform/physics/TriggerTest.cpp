@@ -189,6 +189,46 @@ TEST_F(TriggerTest, TwoTriggersMeetingWithinOneStepBothGetTheCall) {
     EXPECT_EQ(log(a.entity()).lines.size(), 1u) << "a lasting touch is reported once";
 }
 
+// The spheres start close enough for their boxes to overlap but apart, so the pair is known
+// and answered "no"; then something that is not a move of either entity brings them together.
+struct StillCase {
+    const char* label;
+    void (*change)(Entity& parent, SphereCollider& b);
+};
+
+class TriggerStillTest : public TriggerTest, public ::testing::WithParamInterface<StillCase> {};
+
+TEST_P(TriggerStillTest, AChangeThatIsNotAMoveOfEitherEntityStillMakesThePair) {
+    SphereCollider& a = make<SphereCollider>("A", {0, 0, 0});
+    Entity& parent = world.createEntity("P");
+    parent.transform().setPosition({1.6f, 1.6f, 0});
+    Entity& child = world.createEntity("B", &parent);
+    child.addComponent<TriggerLog>();
+    SphereCollider& b = child.addComponent<SphereCollider>();
+    a.isTrigger = b.isTrigger = true;
+    a.radius = b.radius = 1.0f;
+    steps(3);
+    ASSERT_TRUE(log(a.entity()).lines.empty());
+    GetParam().change(parent, b);
+    steps(2);
+    EXPECT_EQ(log(a.entity()).lines, Lines{"enter:B"});
+    EXPECT_EQ(log(child).lines, Lines{"enter:A"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TriggerStillTest,
+    ::testing::Values(
+        StillCase{"parent moves",
+                  [](Entity& p, SphereCollider&) {
+                      p.transform().setPosition({1.2f, 1.2f, 0});
+                  }},
+        StillCase{"radius grows", [](Entity&, SphereCollider& b) { b.radius = 1.3f; }},
+        StillCase{"centre shifts",
+                  [](Entity&, SphereCollider& b) { b.center = glm::vec3(-0.5f, -0.5f, 0); }},
+        StillCase{"parent scales", [](Entity& p, SphereCollider&) {
+                      p.transform().setLocalScale(glm::vec3(1.3f));
+                  }}));
+
 TEST_F(TriggerTest, LeavingTheWorldInsideAVolumeEndsThePairSilently) {
     BoxCollider& zone = make<BoxCollider>("Zone", {0, 0, 0});
     zone.size = glm::vec3(4.0f);
