@@ -1,8 +1,7 @@
-// The settings dialog against the desktop's simulated host: exit ends the program, logout
-// shows the host's toast.
+// The settings dialog against the desktop's simulated host and its shipped channel options:
+// exit confirms, then ends the program; logout shows the host's toast.
 
 #include "battle/GameStaticsFixture.h"
-#include "desktop/TempDir.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeMessage.h"
 #include "host/SimulatedHost.h"
@@ -10,13 +9,14 @@
 #include "platform/host/Host.h"
 #include "platform/resources/Resources.h"
 #include "ui/UIManager.h"
+#include "ui/panels/ExitPanel.h"
 #include "ui/panels/LogoutPanel.h"
 #include "ui/panels/SettingPanel.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <filesystem>
 
 namespace {
 
@@ -26,11 +26,11 @@ protected:
         GameStaticsTest::SetUp();
         ClientIdeMessage::ResetStatics();
         AdShow::ResetStatics();
-        // The channel allows logout and has no exit dialog, as the desktop's default config.
-        std::ofstream(folder / "Channel.json") << R"({"showLogout": true, "showExit": false})";
+        // The desktop's own host folder: its channel allows logout and an exit dialog.
+        const std::filesystem::path hostDir = std::filesystem::path(TANK_RESOURCE_DIR) / "Host";
         auto owned = std::make_unique<SimulatedHost>(
             world.service<platform::Host>(),
-            SimulatedHost::Config::load(folder.path(), folder / "Channel.json"));
+            SimulatedHost::Config::load(hostDir, hostDir / "Channel.json"));
         host = owned.get();
         world.service<platform::Host>().setTransport(std::move(owned));
         world.resources().setRoot(TANK_RESOURCE_DIR);
@@ -51,7 +51,6 @@ protected:
     }
 
     platform::World world;
-    desktoptest::TempDir folder;
     SimulatedHost* host = nullptr;
 };
 
@@ -71,7 +70,12 @@ TEST_F(SettingsOnDesktopTest, ExitEndsTheProgramAndLogoutShowsTheHostsToast) {
     EXPECT_FALSE(host->quitRequested());
 
     settings->exitBtn->onClick().invoke();
-    frames(2);
+    frames(3);
+    auto* exit = UIManager::Instance().FindPanel(ExitPanel::kTypeName);
+    ASSERT_TRUE(exit && exit->entity().activeSelf()) << "the exit dialog asks first";
+    EXPECT_FALSE(host->quitRequested());
+    dynamic_cast<ExitPanel*>(exit)->yesBtn->onClick().invoke();
+    frames(1);
     EXPECT_TRUE(host->quitRequested());
 }
 

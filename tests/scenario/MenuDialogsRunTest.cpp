@@ -1,5 +1,5 @@
-// The settings dialog, the sign-in calendar and the prize wheel driven by session files, the
-// way QA clicks through them.
+// The settings dialog, the sign-in calendar and the prize wheel opened from the main menu by
+// session files, the way QA clicks through them.
 
 #include "ProgramRun.h"
 
@@ -20,7 +20,7 @@ std::vector<nlohmann::json> snapshots(const ProgramRun& run) {
 }
 
 ProgramRun session(const std::string& file, const std::string& args) {
-    return runGame("--scene DialogGallery --lang en " + args + " --session " +
+    return runGame("--scene MainScene --lang en " + args + " --session " +
                    std::string(TANK_TEST_FIXTURES) + "/sessions/" + file);
 }
 
@@ -61,6 +61,9 @@ TEST(MenuDialogsRunTest, TheCalendarFollowsTheClockAndStartsANewCycleOnTheEighth
         EXPECT_EQ(snaps[1]["prefs"]["CheckInRecord" + std::to_string(i)], 1) << i;
     EXPECT_EQ(snaps[2]["wallet"]["Coins"], 200) << "a second claim the same day";
     EXPECT_TRUE(sent(snaps[2], "ADShowAlert", "Signed in!"));
+    EXPECT_TRUE(shows(snaps[1], "MainPanel/Form/TopBar/coinsBtn/Number", "0"));
+    EXPECT_TRUE(shows(snaps[2], "MainPanel/Form/TopBar/coinsBtn/Number", "200"))
+        << "the menu's counter follows once the reward is confirmed";
     // Three days on: the fourth day's 700, and the seventh day's 5000 for a video.
     EXPECT_EQ(snaps[4]["wallet"]["Coins"], 5900);
     EXPECT_TRUE(sent(snaps[4], "TestADShowVideo", "sign"));
@@ -69,6 +72,7 @@ TEST(MenuDialogsRunTest, TheCalendarFollowsTheClockAndStartsANewCycleOnTheEighth
     // Seven days after the first claim the calendar starts afresh.
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(snaps[5]["prefs"]["CheckInRecord" + std::to_string(i)], 0) << i;
+    EXPECT_TRUE(shows(snaps[5], "MainPanel/Form/TopBar/coinsBtn/Number", "5900"));
     EXPECT_EQ(snaps[6]["wallet"]["Coins"], 6100);
     EXPECT_EQ(snaps[6]["prefs"]["checkDay"], "2026-03-17");
 }
