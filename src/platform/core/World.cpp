@@ -411,9 +411,11 @@ void World::flushDestroyed() {
             continue;
         }
         auto* c = static_cast<Component*>(o);
-        if (c->entity_->isDestroying()) continue; // freed with its entity
-        std::erase_if(c->entity_->components_, [c](const auto& p) { return p.get() == c; });
-        c->entity_->forgetLookups();
+        Entity* owner = c->entity_;
+        if (owner->isDestroying()) continue; // freed with its entity
+        // Erasing frees the component, so its entity is taken first.
+        std::erase_if(owner->components_, [c](const auto& p) { return p.get() == c; });
+        owner->forgetLookups();
     }
     // A child whose parent also dies is freed with the parent; decide before freeing any.
     std::erase_if(entities,
