@@ -37,6 +37,9 @@ void DesktopApp::addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--no-vsync", o.noVsync, "Draw without waiting for the display");
     cli.add_option("--max-fps", o.maxFps, "Frame cap when vsync is off (0: none)")
         ->check(CLI::Range(0, 1000));
+    cli.add_option("--frame-log", o.frameLog,
+                   "With --frames: write each frame's phase times (events, step, draw, swap, "
+                   "finish) to this CSV file");
 }
 
 std::optional<int> DesktopApp::run(const Options& o,
@@ -55,6 +58,7 @@ std::optional<int> DesktopApp::run(const Options& o,
     lo.noVsync = o.noVsync;
     lo.maxFps = o.maxFps;
     lo.frames = o.frames;
+    lo.frameLog = o.frameLog;
     lo.dataDir = o.dataDir;
     lo.focusSprite = "Textures/UI/FocusRing";
 

@@ -35,6 +35,7 @@ public:
         bool noVsync = false;
         int maxFps = -1;
         long frames = 0;
+        std::string frameLog;
         std::string dataDir;
         std::string resourceRoot;
     };

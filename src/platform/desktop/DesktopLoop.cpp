@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -64,6 +65,12 @@ struct FrameClock {
     static constexpr long kSettleFrames = 60; // one second of fixed 1/60 s steps
 };
 
+// One row of the frame log: the counter at the end of each phase of a frame.
+struct FramePhases {
+    std::uint64_t start, events, step, scene, draw, swap, finish, end;
+    std::size_t glyphs; // in the atlas after the frame: a rise means glyphs were rasterised
+};
+
 } // namespace
 
 struct DesktopLoop::State {
@@ -94,7 +101,9 @@ struct DesktopLoop::State {
     std::uint64_t last = 0;
     float step = 0.0f;
     FrameClock clock;
-    long loopFrames = 0; // the first performs the start hook's scene load
+    std::uint64_t sceneDrawn = 0;    // when the last frame's scene was drawn, before its UI
+    std::vector<FramePhases> phases; // reserved up front: logging must not add work to a frame
+    long loopFrames = 0;             // the first performs the start hook's scene load
     int exitCode = 0;
 
     void applyMute() {
@@ -114,19 +123,31 @@ std::optional<int> DesktopLoop::run(const Options& options, const Hooks& hooks) 
     State& s = *loop.s_;
     s.frequency = double(SDL_GetPerformanceFrequency());
     s.last = SDL_GetPerformanceCounter();
+    const bool logging = options.frames > 0 && !options.frameLog.empty();
+    if (logging) s.phases.reserve(std::size_t(options.frames) + 1);
     for (bool running = true; running;) {
-        const std::uint64_t frameStart = SDL_GetPerformanceCounter();
+        FramePhases p{};
+        p.start = SDL_GetPerformanceCounter();
         running = loop.handleEvents();
+        p.events = SDL_GetPerformanceCounter();
         running = loop.stepWorld() && running;
+        p.step = SDL_GetPerformanceCounter();
         loop.draw();
+        p.scene = s.sceneDrawn;
         running = loop.takeScreenshot() && running;
+        p.draw = SDL_GetPerformanceCounter();
         s.window->swap();
+        p.swap = SDL_GetPerformanceCounter();
         // Measuring: wait for the drawing itself, which a driver may still be doing.
         if (options.frames > 0) glFinish();
-        const std::uint64_t workEnd = SDL_GetPerformanceCounter();
-        loop.pace(frameStart);
-        running = loop.measure(frameStart, workEnd) && running;
+        p.finish = SDL_GetPerformanceCounter();
+        loop.pace(p.start);
+        running = loop.measure(p.start, p.finish) && running;
+        p.end = SDL_GetPerformanceCounter();
+        p.glyphs = s.renderer->ui().atlas().glyphCount();
+        if (logging && s.phases.size() < s.phases.capacity()) s.phases.push_back(p);
     }
+    loop.writeFrameLog();
     loop.reportTiming();
     loop.tearDown();
     return s.exitCode;
@@ -363,6 +384,7 @@ void DesktopLoop::draw() {
     State& s = *s_;
     const glm::vec2 screen(s.drawable);
     s.renderer->render(*s.world, s.drawable);
+    s.sceneDrawn = SDL_GetPerformanceCounter();
     UiRenderer& painter = s.renderer->ui();
     painter.begin(s.drawable);
     if (s.input->focusVisible())
@@ -421,6 +443,26 @@ void DesktopLoop::reportTiming() {
         << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     Log::info("mean frame time {:.2f} ms ({:.2f} ms of work) over {} frames", interval, work,
               s.clock.frames);
+}
+
+void DesktopLoop::writeFrameLog() {
+    const State& s = *s_;
+    if (o_.frameLog.empty() || s.phases.empty()) return;
+    std::ofstream out(o_.frameLog);
+    const auto ms = [&s](std::uint64_t from, std::uint64_t to) {
+        return double(to - from) / s.frequency * 1000.0;
+    };
+    out << "frame,start_ms,events_ms,step_ms,scene_ms,ui_ms,swap_ms,finish_ms,pace_ms,total_ms,"
+           "glyphs\n";
+    const std::uint64_t origin = s.phases.front().start;
+    for (std::size_t i = 0; i < s.phases.size(); ++i) {
+        const FramePhases& p = s.phases[i];
+        out << fmt::format("{},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{}\n",
+                           i, ms(origin, p.start), ms(p.start, p.events), ms(p.events, p.step),
+                           ms(p.step, p.scene), ms(p.scene, p.draw), ms(p.draw, p.swap),
+                           ms(p.swap, p.finish), ms(p.finish, p.end), ms(p.start, p.end), p.glyphs);
+    }
+    if (!out) Log::error("frame log '{}' could not be written", o_.frameLog);
 }
 
 void DesktopLoop::tearDown() {

@@ -48,6 +48,8 @@ public:
         std::string dataDir;            // printed at start with the other directories
         std::string focusSprite;        // sliced picture around the focused button; empty: a frame
         std::ostream* report = nullptr; // the timing line; null: standard output
+        std::string
+            frameLog; // with `frames`: one CSV row of phase times per frame, written at exit
     };
     struct Hooks {
         // Sets up the world's scenes (and anything else of the game) once services exist.
@@ -81,6 +83,7 @@ private:
     void pace(std::uint64_t frameStart);
     bool measure(std::uint64_t frameStart, std::uint64_t workEnd);
     void reportTiming();
+    void writeFrameLog();
     void tearDown();
 
     const Options& o_;
