@@ -156,6 +156,32 @@ TEST_F(UiRenderTest, ChineseAndEnglishLabelsPutGlyphsOnScreen) {
     EXPECT_GE(renderer->ui().atlas().glyphCount(), 10u);
 }
 
+// A panel scaling in shows its text at a new size every frame. The atlas must stay bounded,
+// and starting it over must not lose the glyphs of text that stays the same.
+TEST_F(UiRenderTest, TextAtEverNewSizesKeepsTheAtlasBoundedAndEveryLabelDrawn) {
+    if (!renderer->fonts().hasDefaultFont()) GTEST_SKIP() << "no Chinese-capable font installed";
+    world.service<platform::UiSystem>().setTextMeasurer(renderer->makeTextMeasurer());
+    auto& steady = element({100, 85}, {200, 30}).addComponent<platform::TextLabel>();
+    steady.setText("Coins:190");
+    steady.setFontSize(16);
+    steady.setAlignment(platform::TextAlignment::MiddleCenter);
+    steady.setColor({1, 1, 1, 1});
+    auto& growing = element({100, 35}, {4000, 400}).addComponent<platform::TextLabel>();
+    growing.setText("过关啦胜利下一关再玩一次主页金币波数");
+    growing.setAlignment(platform::TextAlignment::MiddleCenter);
+    growing.setColor({1, 1, 1, 1});
+    using Atlas = platform::desktop::GlyphAtlas;
+    std::size_t mostPages = 0;
+    for (int size = 40; size <= 250; size += 3) {
+        growing.setFontSize(size);
+        const auto shot = draw();
+        mostPages = std::max(mostPages, renderer->ui().atlas().pageCount());
+        ASSERT_GT(inked(shot, {40, 75}, {160, 95}), 0.03f) << "the steady label at size " << size;
+    }
+    EXPECT_GT(mostPages, Atlas::kMaxPages) << "the text should have overflowed the atlas";
+    EXPECT_LE(mostPages, Atlas::kMaxPages + 2) << "pages are reused after starting over";
+}
+
 TEST_F(UiRenderTest, SlicedImagesKeepTheirCornersAtAnySize) {
     // 9 x 9 pixels in 3 x 3 blocks: red corners, green edges, a blue middle, and a border of
     // one block all round (blocks, so filtering blends nothing inside a part).

@@ -32,6 +32,36 @@ const GlyphAtlas::Glyph& GlyphAtlas::get(TTF_Font* face, int font, int pixels, c
     return glyphs_.emplace(k, rasterise(face, pixels, c)).first->second;
 }
 
+void GlyphAtlas::upload() {
+    for (std::size_t i = 0; i < used_; ++i) {
+        Page& p = pages_[i];
+        if (p.dirtyMinY >= p.dirtyMaxY) continue;
+        glBindTexture(GL_TEXTURE_2D, p.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyMinY, kPageSize, p.dirtyMaxY - p.dirtyMinY,
+                        GL_RED, GL_UNSIGNED_BYTE,
+                        p.coverage.data() + std::size_t(p.dirtyMinY) * kPageSize);
+        p.dirtyMinY = kPageSize;
+        p.dirtyMaxY = 0;
+    }
+}
+
+void GlyphAtlas::trim() {
+    if (used_ <= kMaxPages) return;
+    Log::debug("font: glyph atlas full ({} pages, {} glyphs); starting over", used_,
+               glyphs_.size());
+    glyphs_.clear();
+    for (std::size_t i = 0; i < used_; ++i) {
+        Page& p = pages_[i];
+        std::fill(p.coverage.begin(), p.coverage.end(), std::uint8_t(0));
+        p.shelfY = p.cursorX = kPadding;
+        p.shelfHeight = 0;
+        p.dirtyMinY = 0;
+        p.dirtyMaxY = kPageSize;
+    }
+    used_ = 1;
+}
+
 bool GlyphAtlas::place(int w, int h, Page*& page, int& x, int& y) {
     if (w + 2 * kPadding > kPageSize || h + 2 * kPadding > kPageSize) return false;
     auto fits = [&](Page& p) {
@@ -42,25 +72,28 @@ bool GlyphAtlas::place(int w, int h, Page*& page, int& x, int& y) {
         }
         return p.shelfY + h + kPadding <= kPageSize;
     };
-    if (pages_.empty() || !fits(pages_.back())) {
-        Page p;
-        p.shelfY = kPadding;
-        p.cursorX = kPadding;
-        glGenTextures(1, &p.texture);
-        glBindTexture(GL_TEXTURE_2D, p.texture);
-        // Cleared to transparent white: the padding must read as empty.
-        std::vector<std::uint8_t> clear(std::size_t(kPageSize) * kPageSize * 4, 0);
-        for (std::size_t i = 0; i < clear.size(); i += 4)
-            clear[i] = clear[i + 1] = clear[i + 2] = 255;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     clear.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        pages_.push_back(p);
-        if (!fits(pages_.back())) return false;
+    if (used_ == 0 || !fits(pages_[used_ - 1])) {
+        if (used_ == pages_.size()) {
+            Page p;
+            glGenTextures(1, &p.texture);
+            glBindTexture(GL_TEXTURE_2D, p.texture);
+            // Coverage in red, sampled as white with that alpha.
+            p.coverage.assign(std::size_t(kPageSize) * kPageSize, 0);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         p.coverage.data());
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            pages_.push_back(std::move(p));
+        }
+        Page& fresh = pages_[used_++];
+        fresh.shelfY = fresh.cursorX = kPadding;
+        fresh.shelfHeight = 0;
+        if (!fits(fresh)) return false;
     }
-    page = &pages_.back();
+    page = &pages_[used_ - 1];
     x = page->cursorX;
     y = page->shelfY;
     page->cursorX += w + kPadding;
@@ -89,21 +122,17 @@ GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* face, int pixels, char32_t c) 
     Page* page = nullptr;
     int x = 0, y = 0;
     if (w > 0 && h > 0 && place(w, h, page, x, y)) {
-        // Keep white and carry the coverage in alpha; rows go in bottom first (v up).
-        scratch_.resize(std::size_t(w) * std::size_t(h) * 4);
+        const int glY = kPageSize - y - h; // the page's rows count from the bottom
+        // Only the coverage is kept; rows go in bottom first (v up).
         for (int row = 0; row < h; ++row) {
             const auto* src = static_cast<const std::uint8_t*>(surface->pixels) +
                               std::size_t(row) * std::size_t(surface->pitch);
-            std::uint8_t* dst = scratch_.data() + std::size_t(h - 1 - row) * std::size_t(w) * 4;
-            for (int col = 0; col < w; ++col) {
-                dst[col * 4 + 0] = dst[col * 4 + 1] = dst[col * 4 + 2] = 255;
-                dst[col * 4 + 3] = src[col * 4 + 3];
-            }
+            std::uint8_t* dst =
+                page->coverage.data() + std::size_t(glY + h - 1 - row) * kPageSize + std::size_t(x);
+            for (int col = 0; col < w; ++col) dst[col] = src[col * 4 + 3];
         }
-        const int glY = kPageSize - y - h; // the page's rows count from the bottom
-        glBindTexture(GL_TEXTURE_2D, page->texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, glY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+        page->dirtyMinY = std::min(page->dirtyMinY, glY);
+        page->dirtyMaxY = std::max(page->dirtyMaxY, glY + h);
         const float inv = 1.0f / float(kPageSize);
         g.texture = page->texture;
         g.uv = Rect{{float(x) * inv, float(glY) * inv}, {float(x + w) * inv, float(glY + h) * inv}};

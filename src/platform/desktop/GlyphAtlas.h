@@ -12,13 +12,21 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform::desktop {
 
-// Rasterised glyphs packed into pages of kPageSize x kPageSize white-with-alpha textures,
-// one entry per font, pixel size and code point, made on first use. A glyph's picture is
-// the line-high cell SDL_ttf renders for it alone, so it is drawn with its top at the line's
-// top and its left at the pen position plus offsetX.
+// Rasterised glyphs packed into pages of kPageSize x kPageSize coverage textures that sample
+// as white with alpha, one entry per font, pixel size and code point, made on first use. A
+// glyph's picture is the line-high cell SDL_ttf renders for it alone, so it is drawn with its
+// top at the line's top and its left at the pen position plus offsetX.
+//
+// New glyphs go into a copy of the page in memory; `upload` sends what changed in one call per
+// page. A driver must finish every queued draw that reads a texture before it may change it, so
+// uploading glyph by glyph in the middle of a frame (text popping in at a new size each frame)
+// stalled the frame once per glyph.
 class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;
+    // Text shown at ever new sizes (a panel scaling in) adds glyphs without end; past this
+    // many pages the atlas starts over, at the start of a frame.
+    static constexpr std::size_t kMaxPages = 4;
 
     struct Glyph {
         unsigned texture = 0; // 0: nothing to draw (a space, or a failure)
@@ -33,7 +41,12 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     const Glyph& get(TTF_Font* face, int font, int pixels, char32_t codepoint);
-    std::size_t pageCount() const { return pages_.size(); }
+    // Sends the glyphs made since the last call to their textures; before drawing them.
+    void upload();
+    // Forgets every glyph once more than kMaxPages pages are in use, keeping the textures.
+    // Only between frames: glyphs handed out earlier become invalid.
+    void trim();
+    std::size_t pageCount() const { return used_; }
     std::size_t glyphCount() const { return glyphs_.size(); }
 
 private:
@@ -42,13 +55,15 @@ private:
         int shelfY = 0;      // top of the current shelf, from the page's top
         int shelfHeight = 0; // tallest glyph on it
         int cursorX = 0;
+        std::vector<std::uint8_t> coverage;       // the texture's rows, bottom first
+        int dirtyMinY = kPageSize, dirtyMaxY = 0; // rows changed since the last upload
     };
     Glyph rasterise(TTF_Font* face, int pixels, char32_t codepoint);
     bool place(int w, int h, Page*& page, int& x, int& y);
 
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<Page> pages_;
-    std::vector<std::uint8_t> scratch_;
+    std::size_t used_ = 0; // pages_ in use; trimmed pages stay allocated for reuse
 };
 
 } // namespace platform::desktop

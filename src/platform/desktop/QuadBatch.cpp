@@ -59,6 +59,7 @@ QuadBatch::QuadBatch() : program_("ui", kVertex, kFragment) {
     glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     vertices_.reserve(6 * 1024);
+    segments_.reserve(256);
 }
 
 QuadBatch::~QuadBatch() {
@@ -73,7 +74,9 @@ void QuadBatch::begin(glm::ivec2 framebuffer, unsigned whiteTexture) {
     texture_ = whiteTexture;
     drawCalls_ = 0;
     vertices_.clear();
+    segments_.clear();
     clip_.reset();
+    segments_.push_back(Segment{texture_, clip_, 0});
     glViewport(0, 0, framebuffer_.x, framebuffer_.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -89,7 +92,7 @@ void QuadBatch::begin(glm::ivec2 framebuffer, unsigned whiteTexture) {
 }
 
 void QuadBatch::end() {
-    flush();
+    draw();
     glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -97,15 +100,15 @@ void QuadBatch::end() {
 
 void QuadBatch::setClip(const std::optional<Rect>& clip) {
     if (clip == clip_) return;
-    flush();
     clip_ = clip;
+    cut();
 }
 
 void QuadBatch::use(unsigned texture) {
     if (texture == 0) texture = white_;
     if (texture != texture_) {
-        flush();
         texture_ = texture;
+        cut();
     }
 }
 
@@ -129,30 +132,52 @@ void QuadBatch::fan(std::span<const Vertex> v, unsigned texture) {
         vertices_.insert(vertices_.end(), {v[0], v[i], v[i + 1]});
 }
 
-void QuadBatch::flush() {
+void QuadBatch::cut() {
+    // A segment that got no vertices takes the new state instead of drawing nothing, and a
+    // return to the state of the one before goes on drawing with it.
+    if (!segments_.empty() && segments_.back().first == vertices_.size()) segments_.pop_back();
+    if (!segments_.empty() && segments_.back().texture == texture_ &&
+        segments_.back().clip == clip_)
+        return;
+    segments_.push_back(Segment{texture_, clip_, vertices_.size()});
+}
+
+void QuadBatch::draw() {
     if (vertices_.empty()) return;
-    if (clip_) {
-        glEnable(GL_SCISSOR_TEST);
-        const int x = int(std::floor(clip_->min.x)), y = int(std::floor(clip_->min.y));
-        glScissor(x, y, std::max(0, int(std::ceil(clip_->max.x)) - x),
-                  std::max(0, int(std::ceil(clip_->max.y)) - y));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
     program_.use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    // A fresh store each time, so the driver never waits for the previous draw.
+    // A fresh store each frame, so the driver never waits for the previous frame's draws.
     if (bytes > capacity_) capacity_ = std::max(bytes, capacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    std::optional<Rect> scissor;
+    glDisable(GL_SCISSOR_TEST);
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        const Segment& seg = segments_[i];
+        const std::size_t last =
+            i + 1 < segments_.size() ? segments_[i + 1].first : vertices_.size();
+        if (last <= seg.first) continue;
+        if (seg.clip != scissor) {
+            scissor = seg.clip;
+            if (scissor) {
+                glEnable(GL_SCISSOR_TEST);
+                const int x = int(std::floor(scissor->min.x)), y = int(std::floor(scissor->min.y));
+                glScissor(x, y, std::max(0, int(std::ceil(scissor->max.x)) - x),
+                          std::max(0, int(std::ceil(scissor->max.y)) - y));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, seg.texture);
+        glDrawArrays(GL_TRIANGLES, GLint(seg.first), GLsizei(last - seg.first));
+        ++drawCalls_;
+    }
     glBindVertexArray(0);
-    ++drawCalls_;
     vertices_.clear();
+    segments_.clear();
 }
 
 } // namespace platform::desktop

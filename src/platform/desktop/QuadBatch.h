@@ -13,7 +13,9 @@ namespace platform::desktop {
 
 // Textured, coloured triangles in framebuffer pixels (origin lower left), alpha blended,
 // collected and drawn in as few calls as the order allows: a new texture or clip rectangle
-// starts a new draw. Used for the UI canvas and everything drawn over it.
+// starts a new draw. Nothing reaches the driver before `end`, which sends all vertices at once
+// and then draws, so textures the pass reads may still change until then (the glyph atlas).
+// Used for the UI canvas and everything drawn over it.
 class QuadBatch {
 public:
     struct Vertex {
@@ -45,8 +47,14 @@ public:
     unsigned white() const { return white_; }
 
 private:
+    struct Segment {
+        unsigned texture = 0;
+        std::optional<Rect> clip;
+        std::size_t first = 0; // vertices
+    };
     void use(unsigned texture);
-    void flush();
+    void cut(); // the next vertex starts a new draw
+    void draw();
 
     GlProgram program_;
     int uProjection_ = -1, uTex_ = -1;
@@ -54,6 +62,7 @@ private:
     unsigned sampler_ = 0; // clamps at the edges: sprites are not tiled
     std::size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
+    std::vector<Segment> segments_;
     unsigned texture_ = 0;
     unsigned white_ = 0;
     std::optional<Rect> clip_;

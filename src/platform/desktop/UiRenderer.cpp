@@ -56,12 +56,14 @@ UiRenderer::UiRenderer(FontLibrary& fonts, GlTextureCache& textures)
 }
 
 void UiRenderer::begin(glm::ivec2 framebuffer) {
+    atlas_.trim();
     batch_.begin(framebuffer, textures_.white());
     clip_.reset();
     viewports_.clear();
 }
 
 void UiRenderer::end() {
+    atlas_.upload(); // the pass's new glyphs, before anything of it is drawn
     batch_.end();
     viewports_.clear(); // entities: not kept past the frame
 }
