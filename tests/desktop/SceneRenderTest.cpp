@@ -281,6 +281,20 @@ TEST_F(SceneRenderTest, ThingsOutsideTheViewAreLeftOutAndThingsReachingIntoItAre
     EXPECT_TRUE(near(shot.at(centre.x, centre.y), {255, 0, 0}));
 }
 
+// Pooled things wait inactive until a battle needs them; the first frame of a scene uploads
+// them (and has the driver build its code for their kind of drawing) without showing them.
+TEST_F(SceneRenderTest, AScenesFirstFrameUploadsWhatItMayShowLaterWithoutShowingIt) {
+    box({-3, 0, 0}, {1, 0, 0, 1});
+    MeshRenderer& pooled = box({3, 0, 0}, {1, 1, 0, 1}, "Particles/Additive", "sphere");
+    pooled.entity().setActive(false);
+    const auto shot = draw();
+    EXPECT_EQ(renderer->meshes().size(), 2u) << "the pooled sphere is uploaded";
+    const glm::ivec2 at = pixelOf({3, 0, 0});
+    EXPECT_TRUE(near(shot.at(at.x, at.y), {0, 0, 255})) << "and not shown";
+    EXPECT_TRUE(near(shot.at(0, 0), {0, 0, 255})) << "the warm-up pixel is cleared";
+    EXPECT_TRUE(near(shot.at(pixelOf({-3, 0, 0}).x, pixelOf({-3, 0, 0}).y), {255, 0, 0}));
+}
+
 TEST_F(SceneRenderTest, TheNearerOfTwoOverlappingThingsShowsWhicheverIsFoundFirst) {
     // Drawn nearest first, the order must not change what the depth test decides.
     for (const bool nearFirst : {true, false}) {

@@ -35,6 +35,12 @@ public:
     // The root prototypes of the scene "Scenes/<name>"; nullptr when the scene is missing.
     const std::vector<Entity*>* scene(std::string_view name);
     bool hasScene(std::string_view name);
+    // Every prototype root loaded so far.
+    template <class F>
+    void forEachPrototype(F&& f) const {
+        for (const auto& [path, root] : templates_)
+            if (root) f(static_cast<const Entity&>(*root));
+    }
 
 private:
     struct Pending {

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/GlRenderer.h"
 
+#include "platform/core/World.h"
 #include "platform/desktop/TtfTextMeasurer.h"
 
 namespace platform::desktop {
@@ -12,6 +13,10 @@ GlRenderer::GlRenderer(std::optional<std::filesystem::path> font)
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::render(World& world, glm::ivec2 framebuffer) {
+    if (world.sceneName() != warmedScene_) {
+        warmedScene_ = world.sceneName();
+        scene_.warmUp(world);
+    }
     scene_.render(world, framebuffer);
     ui_.render(world, framebuffer);
     // GPU copies of meshes and textures that are gone go every few seconds, not every frame.

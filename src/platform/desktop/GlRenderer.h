@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform {
 class TextMeasurer;
@@ -49,6 +50,7 @@ private:
     SceneRenderer scene_;
     UiRenderer ui_;
     std::uint64_t frames_ = 0;
+    std::optional<std::string> warmedScene_; // the scene whose drawing was last warmed up
 };
 
 } // namespace platform::desktop

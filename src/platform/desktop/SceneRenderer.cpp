@@ -2,8 +2,10 @@
 
 #include "platform/desktop/SceneRenderer.h"
 
+#include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
 #include "platform/desktop/GlTextureCache.h"
+#include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -259,6 +261,30 @@ void SceneRenderer::applyEye(const glm::vec3& eye) {
     }
 }
 
+void SceneRenderer::describe(World& world, const Renderer& r, const GlMeshCache::Entry* entry,
+                             Item& item) {
+    const auto material = r.drawnMaterial();
+    item.mesh = entry;
+    item.texture = textures_.white();
+    item.instance.color = glm::vec4(1.0f);
+    item.instance.color1 = glm::vec4(1.0f);
+    item.instance.uvScaleOffset = glm::vec4(1.0f, 1.0f, 0.0f, 0.0f);
+    if (material) {
+        item.flags = shaderFlags(material->shader());
+        item.instance.color = material->color(Material::kMainColor);
+        item.instance.color1 = material->color("_Color1");
+        if (const auto tex = material->mainTexture()) {
+            const GlTextureCache::Entry& t = textures_.get(tex, world.resources());
+            if (t.id) item.texture = t.id;
+            if (t.translucent) item.flags |= kTranslucent;
+        }
+        const glm::vec2 scale = material->mainTextureScale();
+        const glm::vec2 offset = material->mainTextureOffset();
+        item.instance.uvScaleOffset = {scale.x, scale.y, offset.x, offset.y};
+    }
+    if (item.instance.color.w < 0.999f) item.flags |= kTranslucent;
+}
+
 void SceneRenderer::collect(World& world, const Camera& camera, const glm::mat4& viewProjection) {
     items_.clear();
     const std::array<glm::vec4, 6> planes = frustumPlanes(viewProjection);
@@ -284,27 +310,8 @@ void SceneRenderer::collect(World& world, const Camera& camera, const glm::mat4&
             ++stats_.culled;
             continue;
         }
-        const auto material = r->drawnMaterial();
         Item item;
-        item.mesh = entry;
-        item.texture = textures_.white();
-        item.instance.color = glm::vec4(1.0f);
-        item.instance.color1 = glm::vec4(1.0f);
-        item.instance.uvScaleOffset = glm::vec4(1.0f, 1.0f, 0.0f, 0.0f);
-        if (material) {
-            item.flags = shaderFlags(material->shader());
-            item.instance.color = material->color(Material::kMainColor);
-            item.instance.color1 = material->color("_Color1");
-            if (const auto tex = material->mainTexture()) {
-                const GlTextureCache::Entry& t = textures_.get(tex, world.resources());
-                if (t.id) item.texture = t.id;
-                if (t.translucent) item.flags |= kTranslucent;
-            }
-            const glm::vec2 scale = material->mainTextureScale();
-            const glm::vec2 offset = material->mainTextureOffset();
-            item.instance.uvScaleOffset = {scale.x, scale.y, offset.x, offset.y};
-        }
-        if (item.instance.color.w < 0.999f) item.flags |= kTranslucent;
+        describe(world, *r, entry, item);
         if (item.instance.color.w <= 0.0f && (item.flags & kAdditive) == 0) continue;
         item.instance.model = model;
         item.depth = glm::dot(centre - eye, forward);
@@ -439,6 +446,40 @@ void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void SceneRenderer::warmUp(World& world) {
+    // Everything that may be drawn in this scene: what is in it, shown or not (pools), and
+    // the templates loaded with it (effects made later).
+    renderers_.clear();
+    for (Entity* root : world.roots()) root->getComponentsInChildren<Renderer>(renderers_, true);
+    world.templates().forEachPrototype(
+        [this](const Entity& e) { e.getComponentsInChildren<Renderer>(renderers_, true); });
+    items_.clear();
+    for (const Renderer* r : renderers_) {
+        if (r->isDestroying()) continue;
+        const GlMeshCache::Entry* entry = meshes_.get(r->drawnMesh()); // uploads it
+        if (!entry) continue;
+        Item item;
+        describe(world, *r, entry, item); // uploads its texture
+        // One draw per kind of shading and texture: the driver builds its code per state.
+        const bool seen = std::any_of(items_.begin(), items_.end(), [&item](const Item& i) {
+            return i.flags == item.flags && i.texture == item.texture;
+        });
+        if (!seen) items_.push_back(item);
+    }
+    const std::size_t kinds = items_.size();
+    if (kinds > 0) {
+        // One pixel, cleared by the frame that follows.
+        glViewport(0, 0, 1, 1);
+        glEnable(GL_DEPTH_TEST);
+        makeBatches();
+        drawItems(glm::mat4(1.0f));
+    }
+    Log::debug("renderer: warmed {} kinds of drawing from {} renderers", kinds, renderers_.size());
+    renderers_.clear();
+    items_.clear();
+    batches_.clear();
 }
 
 void SceneRenderer::render(World& world, glm::ivec2 framebuffer) {

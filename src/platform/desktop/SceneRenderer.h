@@ -53,6 +53,11 @@ public:
 
     // Into the bound framebuffer of the given size in pixels.
     void render(World& world, glm::ivec2 framebuffer);
+    // Uploads the meshes and textures of everything the world's scene may draw (pooled and
+    // inactive things, loaded templates) and draws each kind of shading once into one pixel,
+    // so that the driver's first use of a state (a software renderer compiles code for it)
+    // falls on the scene's first frame rather than on the first explosion. Before `render`.
+    void warmUp(World& world);
     const Stats& stats() const { return stats_; }
 
     static constexpr int kMaxLights = 4;
@@ -93,6 +98,8 @@ private:
 
     static std::uint32_t shaderFlags(std::string_view shader);
     void collect(World& world, const Camera& camera, const glm::mat4& viewProjection);
+    // The item of a renderer, but for its place (model, depths).
+    void describe(World& world, const Renderer& r, const GlMeshCache::Entry* entry, Item& item);
     void makeBatches();
     void gatherLights(World& world);
     void applyLighting(const RenderSettings& settings);
