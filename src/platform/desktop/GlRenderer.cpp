@@ -21,6 +21,7 @@ void GlRenderer::render(World& world, glm::ivec2 framebuffer) {
     } else if (warmUpDue_) {
         warmUpDue_ = false;
         scene_.warmUp(world);
+        ui_.warmUp(world);
     }
     scene_.render(world, framebuffer);
     ui_.render(world, framebuffer);
