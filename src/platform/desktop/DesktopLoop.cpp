@@ -152,6 +152,7 @@ std::optional<int> DesktopLoop::run(const Options& options, const Hooks& hooks) 
         if (s.firstFrame < 0.0) {
             s.firstFrame = ProcessClock::sinceStart();
             State::mark("first frame shown");
+            loop.openGamepads();
         }
         loop.pace(p.start);
         running = loop.measure(p.start, p.finish) && running;
@@ -241,11 +242,15 @@ bool DesktopLoop::openWindow(std::optional<int>& result) {
         }
         return false;
     }
+    return true;
+}
+
+void DesktopLoop::openGamepads() {
+    // Scanning the input devices takes a few milliseconds the first picture need not wait for;
+    // the pads found announce themselves as events on the next frame.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::warn("gamepads are not available: {}", SDL_GetError());
-    SdlInputSource::loadMappings(s.configDir / "gamecontrollerdb.txt");
-    State::mark("gamepads");
-    return true;
+    SdlInputSource::loadMappings(s_->configDir / "gamecontrollerdb.txt");
 }
 
 void DesktopLoop::setUpWorld() {
