@@ -16,7 +16,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_ui_art as kit  # noqa: E402
-from make_ui_art import fill, glyph, hex_rgb, rounded, star, surface, vgrad  # noqa: E402
+from make_ui_art import fill, glyph, hex_rgb, rounded, star, surface  # noqa: E402
 
 import cairo  # noqa: E402
 

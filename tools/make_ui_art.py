@@ -121,6 +121,17 @@ def outlined(c, path, fill_src, outline=INK, width=6):
     c.fill()
 
 
+def raised(c, path, fill_src, dy, alpha, spread, outline=INK, width=6):
+    """An outlined shape over its soft shadow, `dy` below."""
+    soft_shadow(c, path, dy, alpha, spread)
+    outlined(c, path, fill_src, outline=outline, width=width)
+
+
+def raised_disc(c, cx, cy, r, fill_src, dy, alpha, spread, outline=INK, width=6):
+    raised(c, lambda: c.arc(cx, cy, r, 0, 2 * math.pi), fill_src, dy, alpha, spread, outline,
+           width)
+
+
 # --------------------------------------------------------------------------- buttons
 
 def pill_button(name, top, bottom, edge, w=192, h=144, r=48, depth=14):
