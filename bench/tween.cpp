@@ -40,6 +40,9 @@ void BM_Update64kFloatTweens(benchmark::State& state) {
         Tweens::to([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f)
             .ease(Ease::InOutSine)
             .loops(-1, LoopType::Yoyo);
+    // The first step captures the start values; the second is already a steady one (what
+    // callgrind's per-step dumps show of it).
+    world.step(0.016f);
     world.step(0.016f);
     for (auto _ : state) {
         world.step(0.016f);
@@ -48,6 +51,7 @@ void BM_Update64kFloatTweens(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(values.size()));
 }
 BENCHMARK(BM_Update64kFloatTweens)->Unit(benchmark::kMicrosecond);
+
 
 // Starts a batch of short tweens and steps until they are done, over and over.
 void BM_StartAndFinishTweens(benchmark::State& state) {
