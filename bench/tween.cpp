@@ -52,7 +52,6 @@ void BM_Update64kFloatTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_Update64kFloatTweens)->Unit(benchmark::kMicrosecond);
 
-
 // Starts a batch of short tweens and steps until they are done, over and over.
 void BM_StartAndFinishTweens(benchmark::State& state) {
     platform::World world;
