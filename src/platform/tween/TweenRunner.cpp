@@ -159,6 +159,26 @@ void TweenRunner::goTo(std::uint32_t index, double time) {
     stepTo(index, chunk.state[index % kChunk], chunk.record[index % kChunk], time);
 }
 
+namespace {
+
+// Linear progress within the loop that local time (positive, before the end) falls in, and
+// that loop.
+[[gnu::always_inline]] inline double position(double local, double duration, int& loop) {
+    // Both are positive, so truncation is the floor, without a call into the maths library.
+    const double q = local / duration;
+    double whole;
+    if (q < 1e9) {
+        loop = int(q);
+        whole = double(loop);
+    } else {
+        whole = std::floor(q);
+        loop = 1000000000;
+    }
+    return (local - whole * duration) / duration;
+}
+
+} // namespace
+
 // Inlined into the step's loop, which calls it for most tweens. Reads the state once into
 // locals: kinds and callbacks are calls the compiler cannot see into, and may change it.
 [[gnu::always_inline]] inline void TweenRunner::stepTo(std::uint32_t index, TweenState& s,
@@ -193,23 +213,11 @@ void TweenRunner::goTo(std::uint32_t index, double time) {
         if (kind == TweenKind::Leaf && ops && ops->capture) ops->capture(r, target);
     }
     int loop = endless ? 0 : loops - 1;
-    double frac = 1.0;
-    if (duration > 0.0 && local < total) {
-        // local and duration are positive here, so truncation is the floor, without a call
-        // into the maths library.
-        const double q = local / duration;
-        double whole;
-        if (q < 1e9) {
-            loop = int(q);
-            whole = double(loop);
-        } else {
-            whole = std::floor(q);
-            loop = 1000000000;
-        }
-        frac = (local - whole * duration) / duration;
-    }
-    const bool backward = s.loopType == LoopType::Yoyo && (loop & 1) != 0;
-    const double progress = backward ? 1.0 - frac : frac;
+    double progress = 1.0;
+    if (duration > 0.0 && local < total) progress = position(local, duration, loop);
+    if (s.loopType == LoopType::Yoyo && (loop & 1) != 0) progress = 1.0 - progress;
+    // Decided before any call, so no double waits on the stack across them.
+    const bool done = local >= total;
     s.applied = local;
     if (kind == TweenKind::Leaf) {
         if (ops && ops->apply) ops->apply(r, target, s.curve(float(progress)));
@@ -223,7 +231,7 @@ void TweenRunner::goTo(std::uint32_t index, double time) {
         now = s.flags;
         if (now & TweenState::Killed) return;
     }
-    if (local >= total) {
+    if (done) {
         if (!(now & TweenState::Completed)) {
             s.flags = now | TweenState::Completed;
             if (r.onComplete) r.onComplete();
@@ -231,6 +239,41 @@ void TweenRunner::goTo(std::uint32_t index, double time) {
     } else if (now & TweenState::Completed) {
         s.flags = now & ~TweenState::Completed;
     }
+}
+
+// The common step, spelled out for the compiler: a leaf that began, in the middle of a loop,
+// whose target (if any) is alive. Does what stepTo does then and returns true; returns false
+// having changed nothing otherwise.
+[[gnu::always_inline]] inline bool TweenRunner::moveLeaf(TweenState& s, TweenRecord& r,
+                                                         std::uint16_t flags, double delta) {
+    constexpr std::uint16_t kMask = TweenState::Fresh | TweenState::Begun;
+    if ((flags & kMask) != TweenState::Begun || s.kind != TweenKind::Leaf) return false;
+    const double time = s.time + delta;
+    const double local = time - double(s.delay);
+    const double duration = s.duration;
+    const double total = s.loops < 0 ? std::numeric_limits<double>::infinity()
+                                     : duration * double(std::max(1, s.loops));
+    if (!(local >= 0.0 && local < total) || local == s.applied || !(duration > 0.0)) return false;
+    Object* target = nullptr;
+    if (flags & TweenState::HasTarget) {
+        target = s.target.object();
+        if (!target) return false;
+    }
+    int loop = 0;
+    double progress = position(local, duration, loop);
+    if (s.loopType == LoopType::Yoyo && (loop & 1) != 0) progress = 1.0 - progress;
+    s.time = time;
+    s.applied = local;
+    s.ops->apply(r, target, s.curve(float(progress)));
+    std::uint16_t now = s.flags;
+    if (now & TweenState::Killed) return true;
+    if (now & TweenState::HasUpdate) {
+        r.onUpdate();
+        now = s.flags;
+        if (now & TweenState::Killed) return true;
+    }
+    if (now & TweenState::Completed) s.flags = now & ~TweenState::Completed;
+    return true;
 }
 
 void TweenRunner::onLateFrame(World& world) {
@@ -255,11 +298,13 @@ void TweenRunner::onLateFrame(World& world) {
             TweenState::Killed | TweenState::Nested | TweenState::Paused;
         const std::uint16_t flags = s.flags;
         if (s.generation != slot.generation || (flags & kIdle)) continue;
+        TweenRecord& r = chunk.record[slot.index % kChunk];
+        if (moveLeaf(s, r, flags, (flags & TweenState::Unscaled) ? real : scaled)) continue;
         if (flags & TweenState::Fresh)
             s.flags = flags & ~TweenState::Fresh;
         else
             s.time += (flags & TweenState::Unscaled) ? real : scaled;
-        stepTo(slot.index, s, chunk.record[slot.index % kChunk], s.time);
+        stepTo(slot.index, s, r, s.time);
         if (!s.is(TweenState::Killed) && s.is(TweenState::Completed)) retire(slot);
     }
     --depth_;

@@ -88,6 +88,7 @@ private:
     void dieQuietly(std::uint32_t index);
     void goTo(std::uint32_t index, double time);
     void stepTo(std::uint32_t index, TweenState& s, TweenRecord& r, double time);
+    bool moveLeaf(TweenState& s, TweenRecord& r, std::uint16_t flags, double delta);
     void sequenceTo(std::uint32_t index, int loop, double pos);
     void moveChildren(std::uint32_t index, double from, double to);
     void rewindChildren(std::uint32_t index);
