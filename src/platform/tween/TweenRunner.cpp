@@ -292,13 +292,12 @@ void TweenRunner::onLateFrame(World& world) {
         // Every listed slot is inside the pool, so only the state needs checking; a freed
         // slot has moved on to the next generation.
         const Slot slot = active_[i];
-        Chunk& chunk = *chunks_[slot.index / kChunk];
-        TweenState& s = chunk.state[slot.index % kChunk];
+        TweenState& s = *slot.state;
         constexpr std::uint16_t kIdle =
             TweenState::Killed | TweenState::Nested | TweenState::Paused;
         const std::uint16_t flags = s.flags;
         if (s.generation != slot.generation || (flags & kIdle)) continue;
-        TweenRecord& r = chunk.record[slot.index % kChunk];
+        TweenRecord& r = *slot.record;
         if (moveLeaf(s, r, flags, (flags & TweenState::Unscaled) ? real : scaled)) continue;
         if (flags & TweenState::Fresh)
             s.flags = flags & ~TweenState::Fresh;
@@ -382,7 +381,7 @@ void TweenRunner::rewindChildren(std::uint32_t index) {
 void TweenRunner::kill(TweenId id, bool complete) {
     TweenState* s = state(id);
     if (!s) return;
-    const Slot slot{id.index, id.generation};
+    const Slot slot = slotOf(id.index);
     if (complete && !s->is(TweenState::Completed)) {
         double end = s->span();
         if (end < 0.0) { // endless: to the end of the loop it is in

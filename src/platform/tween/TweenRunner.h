@@ -63,10 +63,13 @@ public:
 private:
     static constexpr std::uint32_t kChunk = 512;
 
-    // One pool slot in a list: cheaper to carry than a TweenId, the runner being known.
+    // One pool slot in a list, the runner being known. Carries where its state and record
+    // live (chunks never move), so the step finds them without going through the chunks.
     struct Slot {
         std::uint32_t index;
         std::uint32_t generation;
+        TweenState* state;
+        TweenRecord* record;
     };
     // Step states first, dense, then the records they belong to.
     struct Chunk {
@@ -93,7 +96,11 @@ private:
     void moveChildren(std::uint32_t index, double from, double to);
     void rewindChildren(std::uint32_t index);
     void flushDead();
-    Slot slotOf(std::uint32_t index) { return {index, stateAt(index).generation}; }
+    Slot slotOf(std::uint32_t index) {
+        Chunk& chunk = *chunks_[index / kChunk];
+        TweenState& s = chunk.state[index % kChunk];
+        return {index, s.generation, &s, &chunk.record[index % kChunk]};
+    }
 
     World& world_;
     std::uint32_t serial_;
