@@ -40,6 +40,9 @@ void BM_Update64kFloatTweens(benchmark::State& state) {
         Tweens::to([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f)
             .ease(Ease::InOutSine)
             .loops(-1, LoopType::Yoyo);
+    // The first step captures the start values; the second is already a steady one (what
+    // callgrind's per-step dumps show of it).
+    world.step(0.016f);
     world.step(0.016f);
     for (auto _ : state) {
         world.step(0.016f);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -49,9 +50,7 @@ float outBounce(float t) {
     return n1 * t * t + 0.984375f;
 }
 
-} // namespace
-
-float applyEase(Ease ease, float t) {
+[[gnu::always_inline]] inline float eased(Ease ease, float t) {
     if (!(t > 0.0f)) return 0.0f; // NaN lands on the start too
     if (t >= 1.0f) return 1.0f;
     switch (ease) {
@@ -137,6 +136,26 @@ float applyEase(Ease ease, float t) {
                         : (1.0f + outBounce(2.0f * t - 1.0f)) / 2.0f;
     }
     return t;
+}
+
+template <Ease E>
+float curve(float t) {
+    return eased(E, t);
+}
+
+template <std::size_t... I>
+constexpr std::array<EaseCurve, sizeof...(I)> curves(std::index_sequence<I...>) {
+    return {&curve<Ease(I)>...};
+}
+constexpr auto kCurves = curves(std::make_index_sequence<std::size_t(Ease::InOutBounce) + 1>());
+
+} // namespace
+
+float applyEase(Ease ease, float t) { return eased(ease, t); }
+
+EaseCurve easeCurve(Ease ease) {
+    const auto i = std::size_t(ease);
+    return i < kCurves.size() ? kCurves[i] : kCurves[std::size_t(Ease::Linear)];
 }
 
 std::span<const std::string_view> enumNames(Ease) {

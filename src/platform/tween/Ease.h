@@ -48,6 +48,11 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 // finished tween lands on its end value; back and elastic curves overshoot in between.
 float applyEase(Ease ease, float t);
 
+// The same curve as one plain function, for callers that ease many values with one ease
+// (the tween runner keeps one per tween). An unknown ease gives the linear curve.
+using EaseCurve = float (*)(float);
+EaseCurve easeCurve(Ease ease);
+
 std::span<const std::string_view> enumNames(Ease);
 
 } // namespace platform

@@ -11,7 +11,7 @@ public:
 
     // The curve from start to end value (default kDefaultEase).
     Tween& ease(Ease e) {
-        if (TweenRecord* r = record()) r->ease = e;
+        if (TweenState* r = state()) r->curve = easeCurve(e);
         return *this;
     }
 };

@@ -4,22 +4,35 @@
 
 namespace platform {
 
-TweenRecord* TweenHandleBase::record() const { return TweenRunner::resolve(id_); }
+TweenState* TweenHandleBase::state() const { return TweenRunner::resolveState(id_); }
+
+void TweenHandleBase::setOnUpdate(std::function<void()> fn) const {
+    TweenRunner* runner = TweenRunner::runnerOf(id_);
+    TweenState* s = runner ? runner->state(id_) : nullptr;
+    if (!s) return;
+    TweenRecord& r = *runner->record(id_);
+    r.onUpdate = std::move(fn);
+    s->set(TweenState::HasUpdate, static_cast<bool>(r.onUpdate));
+}
+
+void TweenHandleBase::setOnComplete(std::function<void()> fn) const {
+    if (TweenRecord* r = TweenRunner::resolve(id_)) r->onComplete = std::move(fn);
+}
 
 bool TweenHandleBase::isPlaying() const {
-    const TweenRecord* r = record();
-    return r && !r->paused && !r->completed;
+    const TweenState* s = state();
+    return s && !s->is(TweenState::Paused) && !s->is(TweenState::Completed);
 }
 
 float TweenHandleBase::duration() const {
-    const TweenRecord* r = record();
-    return r ? r->duration : 0.0f;
+    const TweenState* s = state();
+    return s ? s->duration : 0.0f;
 }
 
 double TweenHandleBase::elapsed() const {
-    const TweenRecord* r = record();
-    if (!r) return 0.0;
-    return r->parent != 0 ? std::max(0.0, r->applied) + double(r->delay) : r->time;
+    const TweenState* s = state();
+    if (!s) return 0.0;
+    return s->is(TweenState::Nested) ? std::max(0.0, s->applied) + double(s->delay) : s->time;
 }
 
 void TweenHandleBase::kill(bool complete) const {

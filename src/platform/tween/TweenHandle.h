@@ -17,7 +17,7 @@ public:
 
     TweenId id() const { return id_; }
     // Not yet finished or killed.
-    bool isActive() const { return record() != nullptr; }
+    bool isActive() const { return state() != nullptr; }
     // Active and not paused.
     bool isPlaying() const;
     // Seconds of one loop (for a sequence, of its children).
@@ -30,7 +30,9 @@ public:
     explicit operator bool() const { return isActive(); }
 
 protected:
-    TweenRecord* record() const;
+    TweenState* state() const;
+    void setOnUpdate(std::function<void()> fn) const;
+    void setOnComplete(std::function<void()> fn) const;
     TweenId id_;
 };
 
@@ -43,19 +45,19 @@ public:
 
     // Seconds to wait on its clock before it begins.
     Self& delay(float seconds) {
-        if (TweenRecord* r = record())
+        if (TweenState* r = state())
             r->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
         return self();
     }
     // Runs on the real clock, ignoring the time scale (default: the game clock). Inside a
     // sequence the sequence's clock rules.
     Self& unscaled(bool on = true) {
-        if (TweenRecord* r = record()) r->unscaled = on;
+        if (TweenState* r = state()) r->set(TweenState::Unscaled, on);
         return self();
     }
     // Plays count loops (-1: endless), each from the start or back and forth.
     Self& loops(int count, LoopType type = LoopType::Restart) {
-        if (TweenRecord* r = record()) {
+        if (TweenState* r = state()) {
             r->loops = count < 0 ? -1 : std::max(1, count);
             r->loopType = type;
         }
@@ -63,20 +65,20 @@ public:
     }
     // Called after every step that moved it.
     Self& onUpdate(std::function<void()> fn) {
-        if (TweenRecord* r = record()) r->setOnUpdate(std::move(fn));
+        setOnUpdate(std::move(fn));
         return self();
     }
     // Called once when it reaches its end (not when killed, unless asked to complete).
     Self& onComplete(std::function<void()> fn) {
-        if (TweenRecord* r = record()) r->onComplete = std::move(fn);
+        setOnComplete(std::move(fn));
         return self();
     }
     Self& pause() {
-        if (TweenRecord* r = record()) r->paused = true;
+        if (TweenState* r = state()) r->set(TweenState::Paused, true);
         return self();
     }
     Self& play() {
-        if (TweenRecord* r = record()) r->paused = false;
+        if (TweenState* r = state()) r->set(TweenState::Paused, false);
         return self();
     }
 

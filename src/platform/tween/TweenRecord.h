@@ -40,37 +40,57 @@ struct TweenOps {
     void (*apply)(TweenRecord&, Object* target, float k);
 };
 
-// One pooled tween or sequence. Owned by the TweenRunner; handles name it by TweenId.
-// Laid out by use: a step reads the first cache line of every running tween and a value tween
-// the second; what begins, ends or rewinds a tween comes after.
-struct alignas(64) TweenRecord {
-    enum class Kind : std::uint8_t { Free, Leaf, Sequence, Callback };
+enum class TweenKind : std::uint8_t { Free, Leaf, Sequence, Callback };
 
+// What a step reads and writes of every running tween, kept apart from the callbacks,
+// getters and sequence links so the runner streams through one cache line a tween. Held in a
+// dense array parallel to the records, by pool index.
+struct alignas(64) TweenState {
+    using Kind = TweenKind;
+
+    double time = 0.0;     // seconds since it was started, delay included (top level only)
+    double applied = -1.0; // local time last applied; -1 before the start
+    float duration = 0.0f; // one loop; for a sequence, the span of its children
+    float delay = 0.0f;    // seconds of its clock before it begins
+    int loops = 1;         // -1: endless
     std::uint32_t generation = 1;
-    Kind kind = Kind::Free;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = kDefaultEase;
-    bool hasTarget : 1 = false;
-    bool begun : 1 = false; // start value captured
-    bool completed : 1 = false;
-    bool paused : 1 = false;
-    bool killed : 1 = false;
-    bool unscaled : 1 = false;  // real clock instead of the game clock
-    bool hasUpdate : 1 = false; // onUpdate is set: the step need not look at it
-    int loops = 1;              // -1: endless
-    float duration = 0.0f;      // one loop; for a sequence, the span of its children
-    float delay = 0.0f;         // seconds of its clock before it begins
-    std::uint32_t parent = 0;   // sequence holding it, by pool index (0 = none)
-    double time = 0.0;          // seconds since it was started, delay included (top level only)
-    double applied = -1.0;      // local time last applied; -1 before the start
     const TweenOps* ops = nullptr;
-    std::uint64_t createdFrame = 0;
+    EaseCurve curve = easeCurve(kDefaultEase);
     // What it animates; a destroyed target ends the tween without callbacks.
     RefBase target;
+    Kind kind = Kind::Free;
+    LoopType loopType = LoopType::Restart;
+    enum Flag : std::uint16_t {
+        HasTarget = 1 << 0,
+        Begun = 1 << 1, // start value captured
+        Completed = 1 << 2,
+        Paused = 1 << 3,
+        Killed = 1 << 4,
+        Unscaled = 1 << 5,  // real clock instead of the game clock
+        HasUpdate = 1 << 6, // onUpdate is set: the step need not look at it
+        Nested = 1 << 7,    // inside a sequence: its parent steps it
+        Fresh = 1 << 8,     // started this frame before the step: nothing elapsed yet
+    };
+    std::uint16_t flags = 0;
 
+    bool is(Flag f) const { return (flags & f) != 0; }
+    void set(Flag f, bool on) { flags = on ? std::uint16_t(flags | f) : std::uint16_t(flags & ~f); }
+
+    // Seconds from its start to its end, delay included; negative when endless.
+    double span() const {
+        return loops < 0 ? -1.0 : double(delay) + double(duration) * double(loops < 1 ? 1 : loops);
+    }
+};
+
+// The rest of one pooled tween or sequence: what a kind reads and writes of its target, the
+// callbacks and the sequence tree. Owned by the TweenRunner; handles name it by TweenId. The
+// first cache line holds all a float or vector tween's step reads here.
+struct alignas(64) TweenRecord {
+    using Kind = TweenKind;
+
+    std::function<void(float)> setter;
     glm::vec4 from{0.0f};
     glm::vec4 to{0.0f};
-    std::function<void(float)> setter;
 
     std::function<float()> getter;
     glm::quat qFrom{1, 0, 0, 0};
@@ -79,13 +99,10 @@ struct alignas(64) TweenRecord {
 
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
-
-    void setOnUpdate(std::function<void()> fn) {
-        onUpdate = std::move(fn);
-        hasUpdate = static_cast<bool>(onUpdate);
-    }
+    std::uint64_t createdFrame = 0;
 
     // Sequence tree, by pool index (0 = none).
+    std::uint32_t parent = 0; // sequence holding it
     std::uint32_t firstChild = 0;
     std::uint32_t lastChild = 0;
     std::uint32_t nextSibling = 0;
@@ -94,11 +111,6 @@ struct alignas(64) TweenRecord {
     float lastInsert = 0.0f; // sequence: where the last added child starts (join uses it)
     int seqLoop = -1;        // sequence: loop last applied
     double seqPos = 0.0;     // sequence: position last applied within that loop
-
-    // Seconds from its start to its end, delay included; negative when endless.
-    double span() const {
-        return loops < 0 ? -1.0 : double(delay) + double(duration) * double(loops < 1 ? 1 : loops);
-    }
 };
 
 } // namespace platform

@@ -50,12 +50,25 @@ TweenRecord* TweenRunner::resolve(TweenId id) {
     return runner ? runner->record(id) : nullptr;
 }
 
-TweenRecord* TweenRunner::record(TweenId id) {
+TweenState* TweenRunner::resolveState(TweenId id) {
+    TweenRunner* runner = runnerOf(id);
+    return runner ? runner->state(id) : nullptr;
+}
+
+TweenState* TweenRunner::state(TweenId id) {
     if (id.runner != serial_ || id.index == 0 || id.index >= poolCapacity()) return nullptr;
-    TweenRecord& r = at(id.index);
-    if (r.generation != id.generation || r.kind == TweenRecord::Kind::Free || r.killed)
+    TweenState& s = stateAt(id.index);
+    if (s.generation != id.generation || s.kind == TweenKind::Free || s.is(TweenState::Killed))
         return nullptr;
-    return &r;
+    return &s;
+}
+
+TweenRecord* TweenRunner::record(TweenId id) { return state(id) ? &at(id.index) : nullptr; }
+
+bool TweenRunner::live(Slot slot) const {
+    const TweenState& s = stateAt(slot.index);
+    return s.generation == slot.generation && s.kind != TweenKind::Free &&
+           !s.is(TweenState::Killed);
 }
 
 // ----------------------------------------------------------------------------------- pool
@@ -63,7 +76,7 @@ TweenRecord* TweenRunner::record(TweenId id) {
 std::uint32_t TweenRunner::allocate() {
     if (free_.empty()) {
         const auto base = static_cast<std::uint32_t>(poolCapacity());
-        chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+        chunks_.push_back(std::make_unique<Chunk>());
         free_.reserve(poolCapacity());
         active_.reserve(poolCapacity());
         pending_.reserve(poolCapacity());
@@ -78,189 +91,254 @@ std::uint32_t TweenRunner::allocate() {
 }
 
 void TweenRunner::release(std::uint32_t index) {
+    TweenState& s = stateAt(index);
+    if (s.kind == TweenKind::Free) return;
     TweenRecord& r = at(index);
-    if (r.kind == TweenRecord::Kind::Free) return;
     for (std::uint32_t c = r.firstChild; c != 0;) {
         const std::uint32_t next = at(c).nextSibling;
         release(c);
         c = next;
     }
-    const std::uint32_t generation = r.generation + 1;
+    const std::uint32_t generation = s.generation + 1;
+    s = TweenState{};
+    s.generation = generation == 0 ? 1 : generation;
     r = TweenRecord{};
-    r.generation = generation == 0 ? 1 : generation;
     free_.push_back(index);
 }
 
-void TweenRunner::retire(TweenId id) {
-    TweenRecord& r = at(id.index);
-    r.killed = true;
-    if (r.parent != 0) return; // children go with their sequence
+void TweenRunner::retire(Slot slot) {
+    stateAt(slot.index).set(TweenState::Killed, true);
+    if (stateAt(slot.index).is(TweenState::Nested)) return; // children go with their sequence
     leftTopLevel_ = true;
     if (depth_ > 0)
-        dead_.push_back(id);
+        dead_.push_back(slot);
     else
-        release(id.index);
+        release(slot.index);
 }
 
 void TweenRunner::dieQuietly(std::uint32_t index) {
     TweenRecord& r = at(index);
-    r.setOnUpdate(nullptr);
+    r.onUpdate = nullptr;
     r.onComplete = nullptr;
-    retire(idOf(index));
+    stateAt(index).set(TweenState::HasUpdate, false);
+    retire(slotOf(index));
 }
 
 void TweenRunner::flushDead() {
-    for (TweenId id : dead_) {
-        TweenRecord& r = at(id.index);
-        if (r.generation == id.generation) release(id.index);
-    }
+    for (Slot slot : dead_)
+        if (stateAt(slot.index).generation == slot.generation) release(slot.index);
     dead_.clear();
 }
 
-TweenId TweenRunner::create(TweenRecord::Kind kind, const Object* target, const TweenOps* ops,
+TweenId TweenRunner::create(TweenKind kind, const Object* target, const TweenOps* ops,
                             float duration) {
     const std::uint32_t index = allocate();
-    TweenRecord& r = at(index);
-    r.kind = kind;
-    r.hasTarget = target != nullptr;
-    r.target = target ? RefBase(target->id()) : RefBase();
-    r.ops = ops;
-    r.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
-    r.createdFrame = world_.time().frameCount;
-    const TweenId id = idOf(index);
-    pending_.push_back(id);
-    return id;
+    TweenState& s = stateAt(index);
+    s.kind = kind;
+    s.set(TweenState::HasTarget, target != nullptr);
+    s.target = target ? RefBase(target->id()) : RefBase();
+    s.ops = ops;
+    s.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
+    at(index).createdFrame = world_.time().frameCount;
+    pending_.push_back(slotOf(index));
+    return {serial_, index, s.generation};
 }
 
 std::size_t TweenRunner::activeCount() const {
-    auto live = [this](TweenId id) {
-        const TweenRecord& r = chunks_[id.index / kChunk][id.index % kChunk];
-        return r.generation == id.generation && r.kind != TweenRecord::Kind::Free && !r.killed &&
-               r.parent == 0;
+    auto top = [this](Slot slot) {
+        return live(slot) && !stateAt(slot.index).is(TweenState::Nested);
     };
-    return static_cast<std::size_t>(std::count_if(active_.begin(), active_.end(), live) +
-                                    std::count_if(pending_.begin(), pending_.end(), live));
+    return static_cast<std::size_t>(std::count_if(active_.begin(), active_.end(), top) +
+                                    std::count_if(pending_.begin(), pending_.end(), top));
 }
 
 // --------------------------------------------------------------------------------- stepping
 
+void TweenRunner::goTo(std::uint32_t index, double time) {
+    Chunk& chunk = *chunks_[index / kChunk];
+    stepTo(index, chunk.state[index % kChunk], chunk.record[index % kChunk], time);
+}
+
+namespace {
+
+// Linear progress within the loop that local time (positive, before the end) falls in, and
+// that loop.
+[[gnu::always_inline]] inline double position(double local, double duration, int& loop) {
+    // Both are positive, so truncation is the floor, without a call into the maths library.
+    const double q = local / duration;
+    double whole;
+    if (q < 1e9) {
+        loop = int(q);
+        whole = double(loop);
+    } else {
+        whole = std::floor(q);
+        loop = 1000000000;
+    }
+    return (local - whole * duration) / duration;
+}
+
+} // namespace
+
+// Inlined into the step's loop, which calls it for most tweens. Reads the state once into
+// locals: kinds and callbacks are calls the compiler cannot see into, and may change it.
+[[gnu::always_inline]] inline void TweenRunner::stepTo(std::uint32_t index, TweenState& s,
+                                                       TweenRecord& r, double time) {
+    const std::uint16_t flags = s.flags;
+    if (flags & TweenState::Killed) return;
+    Object* target = nullptr;
+    if (flags & TweenState::HasTarget) {
+        target = s.target.object();
+        if (!target) {
+            dieQuietly(index);
+            return;
+        }
+    }
+    const double applied = s.applied;
+    double local = time - double(s.delay);
+    if (local < 0.0) {
+        if (applied < 0.0) return; // its start is not reached yet
+        local = 0.0;
+    }
+    const bool endless = s.loops < 0;
+    const int loops = std::max(1, s.loops);
+    const double duration = s.duration;
+    const double total =
+        endless ? std::numeric_limits<double>::infinity() : duration * double(loops);
+    if (local > total) local = total;
+    if (local == applied) return;
+    const TweenKind kind = s.kind;
+    const TweenOps* ops = s.ops;
+    if (!(flags & TweenState::Begun)) {
+        s.flags = flags | TweenState::Begun;
+        if (kind == TweenKind::Leaf && ops && ops->capture) ops->capture(r, target);
+    }
+    int loop = endless ? 0 : loops - 1;
+    double progress = 1.0;
+    if (duration > 0.0 && local < total) progress = position(local, duration, loop);
+    if (s.loopType == LoopType::Yoyo && (loop & 1) != 0) progress = 1.0 - progress;
+    // Decided before any call, so no double waits on the stack across them.
+    const bool done = local >= total;
+    s.applied = local;
+    if (kind == TweenKind::Leaf) {
+        if (ops && ops->apply) ops->apply(r, target, s.curve(float(progress)));
+    } else if (kind == TweenKind::Sequence) {
+        sequenceTo(index, loop, progress * duration);
+    }
+    std::uint16_t now = s.flags;
+    if (now & TweenState::Killed) return;
+    if (now & TweenState::HasUpdate) {
+        r.onUpdate();
+        now = s.flags;
+        if (now & TweenState::Killed) return;
+    }
+    if (done) {
+        if (!(now & TweenState::Completed)) {
+            s.flags = now | TweenState::Completed;
+            if (r.onComplete) r.onComplete();
+        }
+    } else if (now & TweenState::Completed) {
+        s.flags = now & ~TweenState::Completed;
+    }
+}
+
+// The common step, spelled out for the compiler: a leaf that began, in the middle of a loop,
+// whose target (if any) is alive. Does what stepTo does then and returns true; returns false
+// having changed nothing otherwise.
+[[gnu::always_inline]] inline bool TweenRunner::moveLeaf(TweenState& s, TweenRecord& r,
+                                                         std::uint16_t flags, double delta) {
+    constexpr std::uint16_t kMask = TweenState::Fresh | TweenState::Begun;
+    if ((flags & kMask) != TweenState::Begun || s.kind != TweenKind::Leaf) return false;
+    const double time = s.time + delta;
+    const double local = time - double(s.delay);
+    const double duration = s.duration;
+    const double total = s.loops < 0 ? std::numeric_limits<double>::infinity()
+                                     : duration * double(std::max(1, s.loops));
+    if (!(local >= 0.0 && local < total) || local == s.applied || !(duration > 0.0)) return false;
+    Object* target = nullptr;
+    if (flags & TweenState::HasTarget) {
+        target = s.target.object();
+        if (!target) return false;
+    }
+    int loop = 0;
+    double progress = position(local, duration, loop);
+    if (s.loopType == LoopType::Yoyo && (loop & 1) != 0) progress = 1.0 - progress;
+    s.time = time;
+    s.applied = local;
+    s.ops->apply(r, target, s.curve(float(progress)));
+    std::uint16_t now = s.flags;
+    if (now & TweenState::Killed) return true;
+    if (now & TweenState::HasUpdate) {
+        r.onUpdate();
+        now = s.flags;
+        if (now & TweenState::Killed) return true;
+    }
+    if (now & TweenState::Completed) s.flags = now & ~TweenState::Completed;
+    return true;
+}
+
 void TweenRunner::onLateFrame(World& world) {
     const Time& time = world.time();
     ++depth_;
-    active_.insert(active_.end(), pending_.begin(), pending_.end());
+    for (Slot slot : pending_) {
+        if (live(slot) && at(slot.index).createdFrame == time.frameCount)
+            stateAt(slot.index).set(TweenState::Fresh, true);
+        active_.push_back(slot);
+    }
     pending_.clear();
+    const double scaled = time.frameDelta;
+    const double real = time.realFrameDelta;
     const std::size_t n = active_.size();
-    // Records are big and a step reads two cache lines of each: ask for them a few tweens
-    // ahead, so the memory latency overlaps the work.
-    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const char* ahead = reinterpret_cast<const char*>(&at(active_[i + kAhead].index));
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
-        // Every listed id is this runner's and inside the pool, so only the record's own
-        // state needs checking.
-        const TweenId id = active_[i];
-        TweenRecord* r = &at(id.index);
-        if (r->generation != id.generation || r->kind == TweenRecord::Kind::Free || r->killed ||
-            r->parent != 0 || r->paused)
-            continue;
-        if (r->createdFrame != time.frameCount)
-            r->time += r->unscaled ? time.realFrameDelta : time.frameDelta;
-        goTo(id.index, r->time);
-        if (!r->killed && r->completed) retire(id);
+        // Every listed slot is inside the pool, so only the state needs checking; a freed
+        // slot has moved on to the next generation.
+        const Slot slot = active_[i];
+        TweenState& s = *slot.state;
+        constexpr std::uint16_t kIdle =
+            TweenState::Killed | TweenState::Nested | TweenState::Paused;
+        const std::uint16_t flags = s.flags;
+        if (s.generation != slot.generation || (flags & kIdle)) continue;
+        TweenRecord& r = *slot.record;
+        if (moveLeaf(s, r, flags, (flags & TweenState::Unscaled) ? real : scaled)) continue;
+        if (flags & TweenState::Fresh)
+            s.flags = flags & ~TweenState::Fresh;
+        else
+            s.time += (flags & TweenState::Unscaled) ? real : scaled;
+        stepTo(slot.index, s, r, s.time);
+        if (!s.is(TweenState::Killed) && s.is(TweenState::Completed)) retire(slot);
     }
     --depth_;
     flushDead();
     // Only walk the list again when something left the top level.
     if (leftTopLevel_) {
         leftTopLevel_ = false;
-        std::erase_if(active_, [this](TweenId id) {
-            const TweenRecord* r = record(id);
-            return !r || r->parent != 0;
+        std::erase_if(active_, [this](Slot slot) {
+            return !live(slot) || stateAt(slot.index).is(TweenState::Nested);
         });
     }
 }
 
-void TweenRunner::goTo(std::uint32_t index, double time) {
-    TweenRecord& r = at(index);
-    if (r.killed) return;
-    Object* target = nullptr;
-    if (r.hasTarget) {
-        target = r.target.object();
-        if (!target) {
-            dieQuietly(index);
-            return;
-        }
-    }
-    double local = time - double(r.delay);
-    if (local < 0.0) {
-        if (r.applied < 0.0) return; // its start is not reached yet
-        local = 0.0;
-    }
-    const bool endless = r.loops < 0;
-    const int loops = std::max(1, r.loops);
-    const double duration = r.duration;
-    const double total =
-        endless ? std::numeric_limits<double>::infinity() : duration * double(loops);
-    if (local > total) local = total;
-    if (local == r.applied) return;
-    if (!r.begun) {
-        r.begun = true;
-        if (r.kind == TweenRecord::Kind::Leaf && r.ops && r.ops->capture) r.ops->capture(r, target);
-    }
-    int loop = endless ? 0 : loops - 1;
-    double frac = 1.0;
-    if (duration > 0.0 && local < total) {
-        // local and duration are positive here, so truncation is the floor, without a call
-        // into the maths library.
-        const double q = local / duration;
-        const double whole = q < 1e15 ? double(std::int64_t(q)) : std::floor(q);
-        loop = whole > 1e9 ? 1000000000 : int(whole);
-        frac = (local - whole * duration) / duration;
-    }
-    const bool backward = r.loopType == LoopType::Yoyo && (loop & 1) != 0;
-    const double progress = backward ? 1.0 - frac : frac;
-    r.applied = local;
-    if (r.kind == TweenRecord::Kind::Leaf) {
-        if (r.ops && r.ops->apply) r.ops->apply(r, target, applyEase(r.ease, float(progress)));
-    } else if (r.kind == TweenRecord::Kind::Sequence) {
-        sequenceTo(index, loop, progress * duration);
-    }
-    if (r.killed) return;
-    if (r.hasUpdate) r.onUpdate();
-    if (r.killed) return;
-    const bool done = local >= total;
-    if (done && !r.completed) {
-        r.completed = true;
-        if (r.onComplete) r.onComplete();
-    } else if (!done) {
-        r.completed = false;
-    }
-}
-
 void TweenRunner::sequenceTo(std::uint32_t index, int loop, double pos) {
-    TweenRecord& s = at(index);
-    if (s.seqLoop < 0) {
-        s.seqLoop = 0;
-        s.seqPos = 0.0;
+    TweenRecord& r = at(index);
+    const TweenState& s = stateAt(index);
+    if (r.seqLoop < 0) {
+        r.seqLoop = 0;
+        r.seqPos = 0.0;
     }
-    if (loop != s.seqLoop) {
+    if (loop != r.seqLoop) {
         // Finish the loop that was playing in its direction, then start the new one.
-        const bool wasBackward = s.loopType == LoopType::Yoyo && (s.seqLoop & 1) != 0;
-        moveChildren(index, s.seqPos, wasBackward ? 0.0 : double(s.duration));
-        if (s.killed) return;
+        const bool wasBackward = s.loopType == LoopType::Yoyo && (r.seqLoop & 1) != 0;
+        moveChildren(index, r.seqPos, wasBackward ? 0.0 : double(s.duration));
+        if (s.is(TweenState::Killed)) return;
         if (s.loopType == LoopType::Restart) {
             rewindChildren(index);
-            s.seqPos = 0.0;
+            r.seqPos = 0.0;
         } else {
-            s.seqPos = (loop & 1) != 0 ? double(s.duration) : 0.0;
+            r.seqPos = (loop & 1) != 0 ? double(s.duration) : 0.0;
         }
-        s.seqLoop = loop;
+        r.seqLoop = loop;
     }
-    moveChildren(index, s.seqPos, pos);
-    s.seqPos = pos;
+    moveChildren(index, r.seqPos, pos);
+    r.seqPos = pos;
 }
 
 void TweenRunner::moveChildren(std::uint32_t index, double from, double to) {
@@ -268,10 +346,10 @@ void TweenRunner::moveChildren(std::uint32_t index, double from, double to) {
     // comes later in that direction wins.
     const bool forward = to >= from;
     for (std::uint32_t c = forward ? at(index).firstChild : at(index).lastChild; c != 0;) {
-        TweenRecord& child = at(c);
+        const TweenRecord& child = at(c);
         const std::uint32_t next = forward ? child.nextSibling : child.prevSibling;
-        if (!child.killed) goTo(c, to - double(child.start));
-        if (at(index).killed) return;
+        if (!stateAt(c).is(TweenState::Killed)) goTo(c, to - double(child.start));
+        if (stateAt(index).is(TweenState::Killed)) return;
         c = next;
     }
 }
@@ -279,58 +357,63 @@ void TweenRunner::moveChildren(std::uint32_t index, double from, double to) {
 void TweenRunner::rewindChildren(std::uint32_t index) {
     for (std::uint32_t c = at(index).lastChild; c != 0; c = at(c).prevSibling) {
         TweenRecord& child = at(c);
-        if (child.killed) continue;
-        if (child.kind == TweenRecord::Kind::Sequence) {
+        TweenState& cs = stateAt(c);
+        if (cs.is(TweenState::Killed)) continue;
+        if (cs.kind == TweenKind::Sequence) {
             rewindChildren(c);
             child.seqLoop = -1;
             child.seqPos = 0.0;
-        } else if (child.kind == TweenRecord::Kind::Leaf && child.applied >= 0.0) {
-            Object* target = child.hasTarget ? child.target.object() : nullptr;
-            if (child.hasTarget && !target) {
+        } else if (cs.kind == TweenKind::Leaf && cs.applied >= 0.0) {
+            Object* target = cs.is(TweenState::HasTarget) ? cs.target.object() : nullptr;
+            if (cs.is(TweenState::HasTarget) && !target) {
                 dieQuietly(c);
                 continue;
             }
-            if (child.ops && child.ops->apply) child.ops->apply(child, target, 0.0f);
+            if (cs.ops && cs.ops->apply) cs.ops->apply(child, target, 0.0f);
         }
-        child.applied = -1.0;
-        child.completed = false;
+        cs.applied = -1.0;
+        cs.set(TweenState::Completed, false);
     }
 }
 
 // -------------------------------------------------------------------------------- control
 
 void TweenRunner::kill(TweenId id, bool complete) {
-    TweenRecord* r = record(id);
-    if (!r) return;
-    if (complete && !r->completed) {
-        double end = r->span();
+    TweenState* s = state(id);
+    if (!s) return;
+    const Slot slot = slotOf(id.index);
+    if (complete && !s->is(TweenState::Completed)) {
+        double end = s->span();
         if (end < 0.0) { // endless: to the end of the loop it is in
-            const double d = r->duration;
-            const double done = d > 0.0 ? std::floor(std::max(0.0, r->applied) / d) : 0.0;
-            end = double(r->delay) + d * (done + 1.0);
+            const double d = s->duration;
+            const double done = d > 0.0 ? std::floor(std::max(0.0, s->applied) / d) : 0.0;
+            end = double(s->delay) + d * (done + 1.0);
         }
         ++depth_;
         goTo(id.index, end);
-        if (!r->killed && !r->completed) {
-            r->completed = true;
-            if (r->onComplete) r->onComplete();
+        if (!s->is(TweenState::Killed) && !s->is(TweenState::Completed)) {
+            s->set(TweenState::Completed, true);
+            if (TweenRecord& r = at(id.index); r.onComplete) r.onComplete();
         }
         --depth_;
     }
-    if (!r->killed) retire(id);
+    if (!s->is(TweenState::Killed)) retire(slot);
     if (depth_ == 0) flushDead();
 }
 
 int TweenRunner::killTweensOf(const Object& target, bool complete) {
     int n = 0;
-    auto sweep = [&](std::vector<TweenId>& list) {
+    auto sweep = [&](std::vector<Slot>& list) {
         // Completion callbacks may start tweens, so walk by index over the original size.
         const std::size_t size = list.size();
         for (std::size_t i = 0; i < size; ++i) {
-            const TweenId id = list[i];
-            const TweenRecord* r = record(id);
-            if (!r || r->parent != 0 || !r->hasTarget || r->target.id() != target.id()) continue;
-            kill(id, complete);
+            const Slot slot = list[i];
+            if (!live(slot)) continue;
+            const TweenState& s = stateAt(slot.index);
+            if (s.is(TweenState::Nested) || !s.is(TweenState::HasTarget) ||
+                s.target.id() != target.id())
+                continue;
+            kill({serial_, slot.index, slot.generation}, complete);
             ++n;
         }
     };
@@ -340,9 +423,9 @@ int TweenRunner::killTweensOf(const Object& target, bool complete) {
 }
 
 bool TweenRunner::place(TweenId sequence, TweenId child, Placement placement, float at_) {
-    TweenRecord* s = record(sequence);
-    TweenRecord* c = record(child);
-    if (!s || s->kind != TweenRecord::Kind::Sequence) {
+    TweenState* s = state(sequence);
+    TweenState* c = state(child);
+    if (!s || s->kind != TweenKind::Sequence) {
         Log::error("tween sequence: adding to a sequence that has ended or is not a sequence");
         return false;
     }
@@ -350,11 +433,11 @@ bool TweenRunner::place(TweenId sequence, TweenId child, Placement placement, fl
         Log::error("tween sequence: the tween to add has ended or was killed");
         return false;
     }
-    if (s->begun || c->begun) {
+    if (s->is(TweenState::Begun) || c->is(TweenState::Begun)) {
         Log::error("tween sequence: tweens can only be added before either has started");
         return false;
     }
-    if (c->parent != 0) {
+    if (c->is(TweenState::Nested)) {
         Log::error("tween sequence: the tween to add is already inside a sequence");
         return false;
     }
@@ -368,51 +451,54 @@ bool TweenRunner::place(TweenId sequence, TweenId child, Placement placement, fl
         Log::warn("tween sequence: an endless tween inside a sequence plays one loop");
         c->loops = 1;
     }
+    TweenRecord& sr = at(sequence.index);
+    TweenRecord& cr = at(child.index);
     float start = 0.0f;
     switch (placement) {
     case Placement::Append:
         start = s->duration;
         break;
     case Placement::Join:
-        start = s->lastInsert;
+        start = sr.lastInsert;
         break;
     case Placement::Insert:
         start = std::isfinite(at_) ? std::max(0.0f, at_) : 0.0f;
         break;
     }
-    c->parent = sequence.index;
+    c->set(TweenState::Nested, true);
+    cr.parent = sequence.index;
     leftTopLevel_ = true;
-    c->start = start;
-    c->prevSibling = s->lastChild;
-    c->nextSibling = 0;
-    if (s->lastChild != 0)
-        at(s->lastChild).nextSibling = child.index;
+    cr.start = start;
+    cr.prevSibling = sr.lastChild;
+    cr.nextSibling = 0;
+    if (sr.lastChild != 0)
+        at(sr.lastChild).nextSibling = child.index;
     else
-        s->firstChild = child.index;
-    s->lastChild = child.index;
-    s->lastInsert = start;
+        sr.firstChild = child.index;
+    sr.lastChild = child.index;
+    sr.lastInsert = start;
     s->duration = std::max(s->duration, start + float(c->span()));
     return true;
 }
 
 void TweenRunner::appendInterval(TweenId sequence, float seconds) {
-    TweenRecord* s = record(sequence);
-    if (!s || s->kind != TweenRecord::Kind::Sequence || s->begun) {
+    TweenState* s = state(sequence);
+    if (!s || s->kind != TweenKind::Sequence || s->is(TweenState::Begun)) {
         Log::error("tween sequence: an interval can only be added before the sequence starts");
         return;
     }
-    s->lastInsert = s->duration;
+    at(sequence.index).lastInsert = s->duration;
     if (std::isfinite(seconds)) s->duration += std::max(0.0f, seconds);
 }
 
 void TweenRunner::insertCallback(TweenId sequence, float at_, std::function<void()> fn,
                                  bool append) {
-    TweenRecord* s = record(sequence);
-    if (!s || s->kind != TweenRecord::Kind::Sequence || s->begun) {
+    TweenState* s = state(sequence);
+    if (!s || s->kind != TweenKind::Sequence || s->is(TweenState::Begun)) {
         Log::error("tween sequence: a callback can only be added before the sequence starts");
         return;
     }
-    const TweenId id = create(TweenRecord::Kind::Callback, nullptr, nullptr, 0.0f);
+    const TweenId id = create(TweenKind::Callback, nullptr, nullptr, 0.0f);
     pending_.pop_back(); // lives inside the sequence, never at the top level
     at(id.index).onComplete = std::move(fn);
     place(sequence, id, append ? Placement::Append : Placement::Insert, at_);

@@ -31,16 +31,17 @@ public:
 
     World& world() const { return world_; }
 
-    // The record a live id names; null once the tween ended or was killed, or when its world
-    // is gone.
+    // The record and the step state a live id names; null once the tween ended or was
+    // killed, or when its world is gone.
     static TweenRecord* resolve(TweenId id);
+    static TweenState* resolveState(TweenId id);
     // The live runner an id belongs to, or null.
     static TweenRunner* runnerOf(TweenId id);
     TweenRecord* record(TweenId id);
+    TweenState* state(TweenId id);
 
     // A new top-level record; target null for tweens owned by nobody.
-    TweenId create(TweenRecord::Kind kind, const Object* target, const TweenOps* ops,
-                   float duration);
+    TweenId create(TweenKind kind, const Object* target, const TweenOps* ops, float duration);
 
     // Ends a tween (and, for a sequence, its children). With complete, it first jumps to its
     // end and runs its completion callback. Inside a sequence, only the child stops.
@@ -62,27 +63,54 @@ public:
 private:
     static constexpr std::uint32_t kChunk = 512;
 
-    TweenRecord& at(std::uint32_t index) { return chunks_[index / kChunk][index % kChunk]; }
+    // One pool slot in a list, the runner being known. Carries where its state and record
+    // live (chunks never move), so the step finds them without going through the chunks.
+    struct Slot {
+        std::uint32_t index;
+        std::uint32_t generation;
+        TweenState* state;
+        TweenRecord* record;
+    };
+    // Step states first, dense, then the records they belong to.
+    struct Chunk {
+        TweenState state[kChunk];
+        TweenRecord record[kChunk];
+    };
+
+    TweenRecord& at(std::uint32_t index) { return chunks_[index / kChunk]->record[index % kChunk]; }
+    TweenState& stateAt(std::uint32_t index) {
+        return chunks_[index / kChunk]->state[index % kChunk];
+    }
+    const TweenState& stateAt(std::uint32_t index) const {
+        return chunks_[index / kChunk]->state[index % kChunk];
+    }
+    bool live(Slot slot) const;
     std::uint32_t allocate();
     void release(std::uint32_t index);
-    void retire(TweenId id);
+    void retire(Slot slot);
     void dieQuietly(std::uint32_t index);
     void goTo(std::uint32_t index, double time);
+    void stepTo(std::uint32_t index, TweenState& s, TweenRecord& r, double time);
+    bool moveLeaf(TweenState& s, TweenRecord& r, std::uint16_t flags, double delta);
     void sequenceTo(std::uint32_t index, int loop, double pos);
     void moveChildren(std::uint32_t index, double from, double to);
     void rewindChildren(std::uint32_t index);
     void flushDead();
-    TweenId idOf(std::uint32_t index) { return {serial_, index, at(index).generation}; }
+    Slot slotOf(std::uint32_t index) {
+        Chunk& chunk = *chunks_[index / kChunk];
+        TweenState& s = chunk.state[index % kChunk];
+        return {index, s.generation, &s, &chunk.record[index % kChunk]};
+    }
 
     World& world_;
     std::uint32_t serial_;
-    std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
+    std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<std::uint32_t> free_;
-    std::vector<TweenId> active_;  // top level, stepped
-    std::vector<TweenId> pending_; // top level, created since the last step began
-    std::vector<TweenId> dead_;    // released once no callback can be running
-    int depth_ = 0;                // > 0 while callbacks may run
-    bool leftTopLevel_ = false;    // a top-level entry ended or moved into a sequence
+    std::vector<Slot> active_;  // top level, stepped
+    std::vector<Slot> pending_; // top level, created since the last step began
+    std::vector<Slot> dead_;    // released once no callback can be running
+    int depth_ = 0;             // > 0 while callbacks may run
+    bool leftTopLevel_ = false; // a top-level entry ended or moved into a sequence
 };
 
 } // namespace platform

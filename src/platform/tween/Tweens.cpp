@@ -155,7 +155,7 @@ TweenId start(const Object* target, const TweenOps& ops, float duration, glm::ve
         Log::warn("tween: its target is already being destroyed; nothing starts");
         return {};
     }
-    const TweenId id = runner->create(TweenRecord::Kind::Leaf, target, &ops, duration);
+    const TweenId id = runner->create(TweenKind::Leaf, target, &ops, duration);
     TweenRecord* r = runner->record(id);
     r->to = to;
     r->axis = axis;
@@ -265,13 +265,13 @@ Tween Tweens::to(std::function<float()> get, std::function<void(float)> set, flo
 Sequence Tweens::sequence(const Object& owner) {
     TweenRunner* runner = runnerFor(&owner);
     if (!runner || owner.isDestroying()) return Sequence();
-    return Sequence(runner->create(TweenRecord::Kind::Sequence, &owner, nullptr, 0.0f));
+    return Sequence(runner->create(TweenKind::Sequence, &owner, nullptr, 0.0f));
 }
 
 Sequence Tweens::sequence() {
     TweenRunner* runner = runnerFor(nullptr);
     if (!runner) return Sequence();
-    return Sequence(runner->create(TweenRecord::Kind::Sequence, nullptr, nullptr, 0.0f));
+    return Sequence(runner->create(TweenKind::Sequence, nullptr, nullptr, 0.0f));
 }
 
 int Tweens::kill(const Object& target, bool complete) {

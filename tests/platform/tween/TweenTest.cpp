@@ -216,6 +216,62 @@ TEST_F(TweenTest, LoopsRestartOrSwingAndFinishAfterTheirCount) {
     }
 }
 
+TEST_F(TweenTest, EndlessTweenOfNoLengthSitsOnItsEndValueAndNeverCompletes) {
+    float v = 0.0f;
+    int updates = 0;
+    bool completed = false;
+    const Tween t = Tweens::to([&v] { return v; }, [&v](float x) { v = x; }, 3.0f, 0.0f)
+                        .loops(-1)
+                        .onUpdate([&] { ++updates; })
+                        .onComplete([&] { completed = true; });
+    steps(5);
+    EXPECT_EQ(v, 3.0f);
+    EXPECT_EQ(updates, 5);
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(t.isPlaying());
+}
+
+// An earlier tween's callback reaching a later one in the same step: the later one steps on
+// what it finds then, as if the tweens were stepped one by one.
+TEST_F(TweenTest, ACallbackActsOnALaterTweenWithinTheSameStep) {
+    struct Case {
+        const char* name;
+        std::function<void(const Tween&)> act;
+        float after; // the later tween's value once the step ran (it was at 2.0 before)
+        bool active;
+    };
+    const Case cases[] = {
+        {"kill", [](const Tween& t) { t.kill(); }, 2.0f, false},
+        {"kill completing", [](const Tween& t) { t.kill(true); }, 10.0f, false},
+        {"pause", [](const Tween& t) { Tween(t).pause(); }, 2.0f, true},
+        {"delay", [](const Tween& t) { Tween(t).delay(0.5f); }, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        float a = 0.0f, b = 0.0f;
+        Tween later;
+        bool acted = false;
+        Tweens::to([&a] { return a; }, [&a](float x) { a = x; }, 10.0f, 1.0f)
+            .ease(Ease::Linear)
+            .onUpdate([&] {
+                if (a > 2.5f && !acted) {
+                    acted = true;
+                    c.act(later);
+                }
+            });
+        later = Tweens::to([&b] { return b; }, [&b](float x) { b = x; }, 10.0f, 1.0f)
+                    .ease(Ease::Linear);
+        w.step(0.0f);
+        w.step(0.2f); // both at 2
+        ASSERT_NEAR(b, 2.0f, 1e-4f);
+        w.step(0.1f); // the first passes 2.5 and acts before the later one steps
+        EXPECT_TRUE(acted);
+        EXPECT_NEAR(b, c.after, 1e-4f);
+        EXPECT_EQ(later.isActive(), c.active);
+    }
+}
+
 // ------------------------------------------------------------------------------- sequences
 
 TEST_F(TweenTest, SequencePlacesTweensByAppendJoinAndInsertAndNests) {
