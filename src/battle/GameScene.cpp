@@ -18,7 +18,12 @@ void decay(float& charge, float frameTime) {
 
 } // namespace
 
-void GameScene::awake() { UIManager::Instance().ShowPanel<GamePanel>(); }
+void GameScene::awake() {
+    UIManager::Instance().ShowPanel<GamePanel>();
+    // Hit flashes, explosion parts and gun patterns each run a routine; a heavy battle keeps
+    // more than a hundred going, and the peak should not wait for the heap.
+    world().reserveRoutines(kRoutineReserve);
+}
 
 void GameScene::start() {
     gameLevel = world().findComponent<GameLevel>();
