@@ -6,6 +6,8 @@
 #include "platform/core/World.h"
 #include "ui/UIManager.h"
 #include "ui/panels/GamePanel.h"
+#include "ui/panels/LostPanel.h"
+#include "ui/panels/WinPanel.h"
 
 namespace {
 
@@ -19,7 +21,11 @@ void decay(float& charge, float frameTime) {
 } // namespace
 
 void GameScene::awake() {
-    UIManager::Instance().ShowPanel<GamePanel>();
+    UIManager& ui = UIManager::Instance();
+    ui.ShowPanel<GamePanel>();
+    // The battle ends on one of these: read now, they show without a stall.
+    ui.PreloadPanel(WinPanel::kTypeName);
+    ui.PreloadPanel(LostPanel::kTypeName);
     // Hit flashes, explosion parts and gun patterns each run a routine; a heavy battle keeps
     // more than a hundred going, and the peak should not wait for the heap.
     world().reserveRoutines(kRoutineReserve);
