@@ -2,7 +2,9 @@
 // headless runner builds it, with 30 live enemies (or 10, or 60) of mixed kinds around a stationary
 // tank, all in gun range and kept alive, the tank firing at its upgrade levels, periodic skill
 // volleys, and 20 pickups lying out of reach. One iteration is one World::step(1/60 s). Counters:
-// median and p99 frame time (ms), heap allocations and bytes per frame, and the load itself.
+// median and p99 frame time (ms), the same in the thread's CPU time (cpu_*: on a shared machine
+// the wall-clock p99 is mostly the scheduler taking the core away), heap allocations and bytes
+// per frame, and the load itself.
 //
 // Allocation sources: run under gdb with `break tank_bench_frame_allocation` (hit only for
 // allocations inside a measured frame) and take backtraces.
@@ -39,6 +41,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
@@ -272,6 +275,12 @@ struct Keeper {
     }
 };
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -302,9 +311,10 @@ void BM_BattleFrameAtFullLoad(benchmark::State& state) {
             world.step(kFrame);
         }
 
-        std::vector<double> frameMs;
+        std::vector<double> frameMs, frameCpuMs;
         std::vector<std::uint64_t> frameAllocs;
         frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
+        frameCpuMs.reserve(static_cast<std::size_t>(state.max_iterations));
         frameAllocs.reserve(static_cast<std::size_t>(state.max_iterations));
         std::uint64_t bytes = 0;
         double enemies = 0.0, projectiles = 0.0, pickups = 0.0;
@@ -313,13 +323,16 @@ void BM_BattleFrameAtFullLoad(benchmark::State& state) {
             const std::uint64_t allocsBefore = gAllocations.load(std::memory_order_relaxed);
             const std::uint64_t bytesBefore = gAllocatedBytes.load(std::memory_order_relaxed);
             gInFrame.store(true, std::memory_order_relaxed);
+            const double cpuStart = threadCpuMs();
             const auto start = std::chrono::steady_clock::now();
             world.step(kFrame);
             const auto end = std::chrono::steady_clock::now();
+            const double cpuEnd = threadCpuMs();
             gInFrame.store(false, std::memory_order_relaxed);
             const double seconds = std::chrono::duration<double>(end - start).count();
             state.SetIterationTime(seconds);
             frameMs.push_back(seconds * 1e3);
+            frameCpuMs.push_back(cpuEnd - cpuStart);
             frameAllocs.push_back(gAllocations.load(std::memory_order_relaxed) - allocsBefore);
             bytes += gAllocatedBytes.load(std::memory_order_relaxed) - bytesBefore;
             enemies += liveEnemies();
@@ -336,6 +349,8 @@ void BM_BattleFrameAtFullLoad(benchmark::State& state) {
         }
         state.counters["median_ms"] = percentile(frameMs, 0.5);
         state.counters["p99_ms"] = percentile(frameMs, 0.99);
+        state.counters["cpu_median_ms"] = percentile(frameCpuMs, 0.5);
+        state.counters["cpu_p99_ms"] = percentile(frameCpuMs, 0.99);
         state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
         state.counters["allocs_max_frame"] = static_cast<double>(worst);
         state.counters["frames_allocating_pct"] =

@@ -62,6 +62,8 @@ void BKMusic::awake() {
         bgmSource = platform::Ref<AudioSource>(&own);
     }
     voicesPerClip = std::clamp(voicesPerClip, 1, kMaxVoicesPerClip);
+    // Every hit sound is a short-lived entity; a heavy battle keeps a couple of hundred alive.
+    world().reserveEntities<AudioSource>(kTempSoundReserve);
 }
 
 // ---------------------------------------------------------------------------------- music

@@ -36,6 +36,7 @@ public:
 
     static constexpr float kSoundSeconds = 1.0f; // lifetime of PlaySound(res)
     static constexpr int kMaxVoicesPerClip = 8;
+    static constexpr std::size_t kTempSoundReserve = 256; // sound entities alive at once
 
     template <class V>
     void describe(V& v) {

@@ -26,6 +26,9 @@ void GameScene::awake() {
     // The battle ends on one of these: read now, they show without a stall.
     ui.PreloadPanel(WinPanel::kTypeName);
     ui.PreloadPanel(LostPanel::kTypeName);
+    // Hit flashes, explosion parts and gun patterns each run a routine; a heavy battle keeps
+    // more than a hundred going, and the peak should not wait for the heap.
+    world().reserveRoutines(kRoutineReserve);
 }
 
 void GameScene::start() {

@@ -9,8 +9,9 @@
 class GameScene : public platform::Component {
     TANK_COMPONENT(GameScene)
 public:
-    static constexpr float kPropDecayPerSecond = 0.1f; // a fresh charge of 1 lasts 10 s
-    static constexpr int kOperateType = 2;             // operate request of the battle start
+    static constexpr float kPropDecayPerSecond = 0.1f;  // a fresh charge of 1 lasts 10 s
+    static constexpr int kOperateType = 2;              // operate request of the battle start
+    static constexpr std::size_t kRoutineReserve = 160; // routines running at once
 
     void awake() override;
     void start() override;

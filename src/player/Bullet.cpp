@@ -46,7 +46,9 @@ bool Bullet::OutOfBounds(const glm::vec3& p) {
     return p.z < kMinZ || p.z > kMaxZ || p.x < kMinX || p.x > kMaxX;
 }
 
-void Bullet::start() {
+// On waking, which for a pooled shot is when the pool is filled at battle start: its own
+// material is copied then, not inside the frame that first fires it.
+void Bullet::awake() {
     if (!myRender) myRender = entity().getComponentInChildren<platform::MeshRenderer>(true);
     if (platform::MeshRenderer* r = myRender.get()) SetAtlasCell(*r, Index);
 }

@@ -50,7 +50,7 @@ public:
     static void SetAtlasCell(platform::MeshRenderer& renderer, int index);
     static bool OutOfBounds(const glm::vec3& p);
 
-    void start() override;
+    void awake() override;
     void onEnable() override;
     void update() override;
     void onTriggerEnter(platform::Collider& other) override;

@@ -23,7 +23,8 @@ float ElectricityBullet::LinkDamage(float damage, float w, bool firePower, int h
     return base * (1.0f - kLinkFalloff * static_cast<float>(hitNum));
 }
 
-void ElectricityBullet::start() {
+// On waking (the pool's fill at battle start), so a first shot allocates nothing.
+void ElectricityBullet::awake() {
     aroundEnemy.reserve(32);
     if (!myRender) myRender = entity().getComponentInChildren<platform::MeshRenderer>(true);
     if (platform::MeshRenderer* r = myRender.get()) Bullet::SetAtlasCell(*r, Index);

@@ -38,7 +38,7 @@ public:
     // Damage of link hitNum (0-based) with weapon value w.
     static float LinkDamage(float damage, float w, bool firePower, int hitNum);
 
-    void start() override;
+    void awake() override;
     void onEnable() override;
     void update() override;
     void onTriggerEnter(platform::Collider& other) override;

@@ -172,6 +172,20 @@ TEST_F(BulletTest, AShotTakesItsAtlasCellWhenItStarts) {
         }
 }
 
+// The copy of the material is made when the pool is filled, so a first shot allocates nothing.
+TEST_F(BulletTest, EveryShotOfAPoolHasItsCellBeforeItIsFirstTaken) {
+    std::size_t shots = 0;
+    for (Entity* e : world.roots()) {
+        if (e->name() != "EnemyShot") continue;
+        ++shots;
+        EXPECT_FALSE(e->activeInHierarchy());
+        auto& r = *e->getComponentInChildren<platform::MeshRenderer>(true);
+        ASSERT_TRUE(r.hasOwnMaterial());
+        EXPECT_EQ(r.material().mainTextureOffset(), glm::vec2(0.25f, 0.625f));
+    }
+    EXPECT_GT(shots, 1u);
+}
+
 TEST_F(BulletTest, ASkillBombReachingTheGroundExplodesEightAbove) {
     Entity& bomb = take(kBomb, {5, 1, 5});
     world.step(0.02f); // falls 2 units to y = -1

@@ -69,6 +69,12 @@ Object* ObjectTable::resolve(ObjectId id) {
 
 std::uint32_t ObjectTable::liveCount() { return table().live; }
 
+void ObjectTable::reserve(std::size_t count) {
+    Table& t = table();
+    t.slots.reserve(t.slots.size() + count);
+    t.free.reserve(t.slots.size() + count);
+}
+
 Object::Object() : id_(ObjectTable::acquire(this)) {}
 
 Object::~Object() { ObjectTable::release(id_); }

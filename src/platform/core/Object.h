@@ -47,6 +47,8 @@ class ObjectTable {
 public:
     static Object* resolve(ObjectId id);
     static std::uint32_t liveCount();
+    // Room for `count` more live objects than there are now.
+    static void reserve(std::size_t count);
 
 private:
     friend class Object;

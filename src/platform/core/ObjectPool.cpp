@@ -27,6 +27,7 @@ thread_local bool listsGone = false;
 // Parked blocks stay poisoned under AddressSanitizer, so a use after free still reports.
 struct Lists {
     std::array<FreeBlock*, kClasses> heads{};
+    std::array<std::size_t, kClasses> parkedIn{};
     std::size_t parked = 0;
     ~Lists() {
         listsGone = true;
@@ -60,6 +61,7 @@ void* ObjectPool::allocate(std::size_t bytes) {
     if (FreeBlock* b = l.heads[c]) {
         TANK_POOL_UNPOISON(b, (c + 1) * kGranule);
         l.heads[c] = b->next;
+        --l.parkedIn[c];
         --l.parked;
         return b;
     }
@@ -77,8 +79,21 @@ void ObjectPool::release(void* block, std::size_t bytes) noexcept {
     auto* b = static_cast<FreeBlock*>(block);
     b->next = l.heads[c];
     l.heads[c] = b;
+    ++l.parkedIn[c];
     ++l.parked;
     TANK_POOL_POISON(b, (c + 1) * kGranule);
+}
+
+void ObjectPool::reserve(std::span<const std::size_t> blockBytes, std::size_t count) {
+    if (listsGone) return;
+    std::array<std::size_t, kClasses> wanted{};
+    for (std::size_t bytes : blockBytes)
+        if (bytes <= kLargest) wanted[sizeClass(bytes)] += count;
+    Lists& l = lists();
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        const std::size_t bytes = (c + 1) * kGranule;
+        while (l.parkedIn[c] < wanted[c]) release(::operator new(bytes), bytes);
+    }
 }
 
 std::size_t ObjectPool::parkedBlocks() { return lists().parked; }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <new>
+#include <span>
 
 namespace platform {
 
@@ -16,6 +17,9 @@ public:
 
     static void* allocate(std::size_t bytes);
     static void release(void* block, std::size_t bytes) noexcept;
+    // Parks blocks until `count` of each listed size wait in this thread's lists (sizes of one
+    // class add up), so that a burst expected later is not a new high for the heap.
+    static void reserve(std::span<const std::size_t> blockBytes, std::size_t count);
     // Blocks parked in this thread's lists, for tests and benchmarks.
     static std::size_t parkedBlocks();
 };

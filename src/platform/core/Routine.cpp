@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <new>
@@ -22,6 +23,18 @@ std::array<FreeNode*, kClasses>& freeLists() {
     return lists;
 }
 
+std::array<std::size_t, kClasses>& parkedCounts() {
+    static std::array<std::size_t, kClasses> counts{};
+    return counts;
+}
+
+void park(void* p, std::size_t cls) {
+    auto* node = static_cast<FreeNode*>(p);
+    node->next = freeLists()[cls - 1];
+    freeLists()[cls - 1] = node;
+    ++parkedCounts()[cls - 1];
+}
+
 } // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -31,6 +44,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     if (head) {
         FreeNode* node = head;
         head = node->next;
+        --parkedCounts()[cls - 1];
         return node;
     }
     return ::operator new(cls* kClassSize);
@@ -42,9 +56,19 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
         ::operator delete(p);
         return;
     }
-    auto* node = static_cast<FreeNode*>(p);
-    node->next = freeLists()[cls - 1];
-    freeLists()[cls - 1] = node;
+    park(p, cls);
+}
+
+std::size_t Routine::parkedFrames() {
+    std::size_t n = 0;
+    for (std::size_t c : parkedCounts()) n += c;
+    return n;
+}
+
+void Routine::reserveFrames(std::size_t count, std::size_t maxFrameBytes) {
+    const std::size_t top = std::min(kClasses, maxFrameBytes / kClassSize);
+    for (std::size_t cls = 1; cls <= top; ++cls)
+        while (parkedCounts()[cls - 1] < count) park(::operator new(cls* kClassSize), cls);
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {

@@ -43,6 +43,11 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size) noexcept;
     };
+    // Parks frames until `count` wait in every pooled size class up to `maxFrameBytes`, so
+    // that a battle's peak of running routines does not reach the heap.
+    static void reserveFrames(std::size_t count, std::size_t maxFrameBytes = 512);
+    // Frames parked in the lists, for tests and benchmarks.
+    static std::size_t parkedFrames();
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;

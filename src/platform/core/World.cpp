@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cassert>
 
 namespace platform {
@@ -22,6 +23,9 @@ World::World()
     : resources_(std::make_unique<Resources>()),
       templates_(std::make_unique<TemplateLibrary>(*this)) {
     current_ = this;
+    // A busy frame destroys dozens of effects; start the lists past that.
+    destroyQueue_.reserve(kDestroyReserve);
+    dyingEntities_.reserve(kDestroyReserve);
 }
 
 World::~World() {
@@ -191,6 +195,27 @@ Entity& World::createEntity(std::string name, Entity* parent) {
     Entity& e = adopt(std::make_unique<Entity>(*this, std::move(name)), parent);
     goLive(e);
     return e;
+}
+
+void World::reserveEntityStorage(std::size_t count,
+                                 std::initializer_list<std::size_t> componentBytes) {
+    // An entity's component list is one pooled block, as big as the doubling growth leaves it.
+    const std::size_t listBytes = sizeof(std::unique_ptr<Component>) *
+                                  std::bit_ceil(std::max<std::size_t>(componentBytes.size(), 1));
+    std::vector<std::size_t> blocks{sizeof(Entity), listBytes};
+    blocks.insert(blocks.end(), componentBytes.begin(), componentBytes.end());
+    ObjectPool::reserve(blocks, count);
+    ObjectTable::reserve(count * (1 + componentBytes.size()));
+    const std::size_t components = count * componentBytes.size();
+    owned_.reserve(owned_.size() + count);
+    entities_.reserve(entities_.size() + count);
+    roots_.reserve(roots_.size() + count);
+    components_.reserve(components_.size() + components);
+    for (auto& list : phaseLists_) list.reserve(list.size() + components);
+    startQueue_.reserve(startQueue_.size() + components);
+    destroyQueue_.reserve(destroyQueue_.size() + count);
+    dyingEntities_.reserve(dyingEntities_.size() + count);
+    delayedDestroy_.reserve(delayedDestroy_.size() + count);
 }
 
 Entity& World::createPrototype(std::string name, Entity* parent) {
@@ -558,6 +583,11 @@ void World::runScheduled() {
 }
 
 // ------------------------------------------------------------------------------ routines
+
+void World::reserveRoutines(std::size_t count) {
+    routines_.reserve(routines_.size() + count);
+    Routine::reserveFrames(count);
+}
 
 RoutineId World::startRoutine(Component& owner, Routine routine) {
     if (!routine) return 0;

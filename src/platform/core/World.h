@@ -10,6 +10,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -112,6 +113,15 @@ public:
 
     std::size_t entityCount() const { return entities_.size(); }
 
+    // Makes room now (a battle's start) for `count` more short-lived root entities holding the
+    // components C..., destroyed after a delay: a burst of them later does not reach the heap.
+    template <class... C>
+    void reserveEntities(std::size_t count) {
+        reserveEntityStorage(count, {sizeof(C)...});
+    }
+    // Makes room now for `count` more routines running at once than there are now.
+    void reserveRoutines(std::size_t count);
+
     // Prototype building, used by the template library.
     Entity& createPrototype(std::string name, Entity* parent);
     Entity& clonePrototype(const Entity& original, Entity* parent);
@@ -160,6 +170,7 @@ private:
     template <class Call>
     void runPhase(int phase, Call call);
     void destroyRoutine(RoutineEntry& entry);
+    void reserveEntityStorage(std::size_t count, std::initializer_list<std::size_t> componentBytes);
     Entity& adopt(std::unique_ptr<Entity> entity, Entity* parent);
     Entity& cloneTree(const Entity& src, Entity* parent, bool prototype);
     void goLive(Entity& root);
@@ -169,6 +180,7 @@ private:
     std::vector<System*> sortedServices() const;
 
     static World* current_;
+    static constexpr std::size_t kDestroyReserve = 512;
 
     Time time_;
     std::unique_ptr<Resources> resources_;

@@ -377,8 +377,9 @@ struct PhysicsWorld::Impl {
         // and sleep otherwise; only bodies Bullet moves itself are active.
         dynamics.setForceUpdateAllAabbs(false);
         dynamics.setGravity(btVector3(0, 0, 0));
-        previous.reserve(256);
-        current.reserve(256);
+        // 60 units standing close keep over a thousand trigger pairs touching.
+        previous.reserve(4096);
+        current.reserve(4096);
         events.reserve(128);
         pendingBinds.reserve(64);
         live.reserve(256);

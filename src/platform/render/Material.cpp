@@ -24,7 +24,7 @@ const Material::TextureParam* Material::findTexture(std::string_view name) const
 Material::TextureParam& Material::textureSlot(std::string_view name) {
     if (TextureParam* t = findByName(textures_, name)) return *t;
     return textures_.emplace_back(
-        TextureParam{std::string(name), nullptr, glm::vec2(1.0f), glm::vec2(0.0f)});
+        TextureParam{InternedString(name), nullptr, glm::vec2(1.0f), glm::vec2(0.0f)});
 }
 
 glm::vec4 Material::color(std::string_view name) const {
@@ -36,7 +36,7 @@ void Material::setColor(std::string_view name, const glm::vec4& value) {
     if (ColorParam* c = findByName(colors_, name))
         c->value = value;
     else
-        colors_.push_back(ColorParam{std::string(name), value});
+        colors_.push_back(ColorParam{InternedString(name), value});
 }
 
 std::shared_ptr<const Texture> Material::texture(std::string_view name) const {

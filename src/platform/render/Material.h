@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/InternedString.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/render/Texture.h"
 
 #include <glm/glm.hpp>
@@ -13,15 +15,17 @@ namespace platform {
 
 // Named shader parameters: colours ("_Color" tint, "_Color1" flash brightness) and textures
 // ("_MainTex") with a scale and offset in texture space. A plain value, copied to make the
-// per-renderer instances; parameters are few, so they live in small lists.
+// per-renderer instances; parameters are few, so they live in small lists. Names are interned
+// and the lists come from the object pool, so an effect's instance copied from its shared
+// material and freed with it leaves the heap alone once the pool is warm.
 class Material {
 public:
     struct ColorParam {
-        std::string name;
+        InternedString name;
         glm::vec4 value{1.0f};
     };
     struct TextureParam {
-        std::string name;
+        InternedString name;
         std::shared_ptr<const Texture> texture;
         glm::vec2 scale{1.0f};
         glm::vec2 offset{0.0f};
@@ -31,10 +35,10 @@ public:
     static constexpr std::string_view kMainTexture = "_MainTex";
 
     Material() = default;
-    explicit Material(std::string shader) : shader_(std::move(shader)) {}
+    explicit Material(std::string_view shader) : shader_(shader) {}
 
-    const std::string& shader() const { return shader_; }
-    void setShader(std::string shader) { shader_ = std::move(shader); }
+    const std::string& shader() const { return shader_.str(); }
+    void setShader(std::string_view shader) { shader_ = shader; }
 
     bool hasColor(std::string_view name) const { return findColor(name) != nullptr; }
     // A colour that was never set reads as white, the neutral tint.
@@ -59,9 +63,11 @@ public:
     glm::vec2 mainTextureOffset() const { return textureOffset(kMainTexture); }
     void setMainTextureOffset(const glm::vec2& o) { setTextureOffset(kMainTexture, o); }
 
+    using ColorList = std::vector<ColorParam, PoolAllocator<ColorParam>>;
+    using TextureList = std::vector<TextureParam, PoolAllocator<TextureParam>>;
     // Everything set, for the backend to bind.
-    const std::vector<ColorParam>& colors() const { return colors_; }
-    const std::vector<TextureParam>& textures() const { return textures_; }
+    const ColorList& colors() const { return colors_; }
+    const TextureList& textures() const { return textures_; }
 
 private:
     const ColorParam* findColor(std::string_view name) const;
@@ -69,9 +75,9 @@ private:
     // The texture's entry, added (with no picture) when missing.
     TextureParam& textureSlot(std::string_view name);
 
-    std::string shader_ = "Standard";
-    std::vector<ColorParam> colors_;
-    std::vector<TextureParam> textures_;
+    InternedString shader_{"Standard"};
+    ColorList colors_;
+    TextureList textures_;
 };
 
 } // namespace platform

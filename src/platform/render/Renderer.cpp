@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/RenderCache.h"
@@ -19,7 +20,10 @@ void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
 Material& Renderer::material() {
     if (!own_) {
         const std::shared_ptr<Material> shared = sharedMaterial();
-        own_ = shared ? std::make_shared<Material>(*shared) : std::make_shared<Material>();
+        // Pooled, so an effect's instance freed with it is reused by the next one.
+        const PoolAllocator<Material> pool;
+        own_ = shared ? std::allocate_shared<Material>(pool, *shared)
+                      : std::allocate_shared<Material>(pool);
     }
     return *own_;
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -35,6 +39,53 @@ TEST(ObjectPoolTest, BlocksOfOneSizeClassAreReusedAndLargeOnesBypassTheLists) {
     void* big = ObjectPool::allocate(ObjectPool::kLargest + 1);
     ObjectPool::release(big, ObjectPool::kLargest + 1);
     EXPECT_EQ(ObjectPool::parkedBlocks(), parked);
+}
+
+TEST(ObjectPoolTest, AReserveParksEnoughOfEachClassAndIsNotRepeated) {
+    const std::array<std::size_t, 3> sizes{40, 48, 200}; // 40 and 48 share a class
+    ObjectPool::reserve(sizes, 5);
+    const std::size_t parked = ObjectPool::parkedBlocks();
+    ObjectPool::reserve(sizes, 5);
+    EXPECT_EQ(ObjectPool::parkedBlocks(), parked) << "the blocks are there already";
+
+    std::vector<std::pair<void*, std::size_t>> taken;
+    for (int i = 0; i < 10; ++i) taken.emplace_back(ObjectPool::allocate(48), 48);
+    for (int i = 0; i < 5; ++i) taken.emplace_back(ObjectPool::allocate(200), 200);
+    EXPECT_EQ(ObjectPool::parkedBlocks(), parked - taken.size()) << "all from the lists";
+    for (auto [p, n] : taken) ObjectPool::release(p, n);
+}
+
+// A burst of short-lived entities after a reserve only takes parked blocks: freeing it parks
+// exactly as many as before, where a block from the heap would have parked one more.
+TEST(ObjectPoolTest, ReservedEntitiesServeABurstFromTheLists) {
+    constexpr std::size_t kBurst = 300;
+    World world;
+    world.reserveEntities<coretest::Recorder>(kBurst);
+    const std::size_t parked = ObjectPool::parkedBlocks();
+    for (std::size_t i = 0; i < kBurst; ++i) {
+        Entity& e = world.createEntity("Sound");
+        e.addComponent<coretest::Recorder>();
+        world.destroy(e, 0.5f);
+    }
+    world.step(0.016f);
+    EXPECT_LT(ObjectPool::parkedBlocks(), parked);
+    world.step(1.0f);
+    EXPECT_EQ(ObjectPool::parkedBlocks(), parked);
+}
+
+TEST(ObjectPoolTest, ReservedRoutineFramesServeABurstFromTheLists) {
+    constexpr std::size_t kBurst = 200;
+    World world;
+    Entity& e = world.createEntity("Flashes");
+    auto& owner = e.addComponent<coretest::Recorder>();
+    world.reserveRoutines(kBurst);
+    const std::size_t parked = Routine::parkedFrames();
+    auto wait = []() -> Routine { co_await waitSeconds(0.5); };
+    for (std::size_t i = 0; i < kBurst; ++i) owner.startRoutine(wait());
+    EXPECT_EQ(Routine::parkedFrames(), parked - kBurst);
+    world.step(1.0f);
+    world.step(0.016f);
+    EXPECT_EQ(Routine::parkedFrames(), parked);
 }
 
 } // namespace
