@@ -374,7 +374,7 @@ struct PhysicsWorld::Impl {
         broadphase.m_deferedcollide = true;
         // A moved leaf goes back in near where it was instead of from the root: bullets move
         // every step, and the boxes (so the pairs) are the same either way.
-        broadphase.m_sets[0].m_lkhd = 2;
+        broadphase.m_sets[0].m_lkhd = 0;
         dispatcher.setNearCallback(nearCallback);
         // Objects that did not move keep their boxes: followers are refreshed as they move
         // and sleep otherwise; only bodies Bullet moves itself are active.
