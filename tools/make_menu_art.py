@@ -16,7 +16,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_ui_art as kit  # noqa: E402
-from make_ui_art import fill, glyph, hex_rgb, rounded, star, surface, vgrad  # noqa: E402
+from make_ui_art import fill, glyph, hex_rgb, rounded, star, surface  # noqa: E402
 
 import cairo  # noqa: E402
 
@@ -138,37 +138,10 @@ def g_arrow(direction):
 # --------------------------------------------------------------------------- host pictures
 
 def sky_and_hills(c, w, h, sky, sun, hills, ground, rays=0.10):
-    c.rectangle(0, 0, w, h)
-    fill(c, vgrad(0, h, sky))
-    c.fill()
-    cx, cy = w / 2, h * 0.42
-    for i in range(24):
-        a0 = i * 2 * math.pi / 24
-        c.move_to(cx, cy)
-        c.arc(cx, cy, h, a0, a0 + math.pi / 24)
-        c.close_path()
-        c.set_source_rgba(1, 1, 1, rays)
-        c.fill()
-    g = cairo.RadialGradient(cx, cy, 10, cx, cy, 300)
-    g.add_color_stop_rgba(0, *sun)
-    g.add_color_stop_rgba(1, sun[0], sun[1], sun[2], 0.0)
-    c.rectangle(0, 0, w, h)
-    c.set_source(g)
-    c.fill()
-    for (base, amp, phase), col in zip(((h * 0.62, 30, 0.9), (h * 0.67, 26, 2.2),
-                                        (h * 0.72, 20, 3.6)), hills):
-        c.move_to(0, h)
-        for x in range(0, w + 1, 8):
-            y = base - amp * math.sin(x / w * 3.0 * math.pi + phase) - amp * 0.35 * math.sin(
-                x / w * 7 * math.pi + phase * 2)
-            c.line_to(x, y)
-        c.line_to(w, h)
-        c.close_path()
-        fill(c, col)
-        c.fill()
-    c.rectangle(0, h * 0.76, w, h * 0.24)
-    fill(c, vgrad(h * 0.76, h, ground))
-    c.fill()
+    kit.sunburst_sky(c, w, h, sky, rays=24, ray_alpha=rays, sun=sun, sun_radius=300)
+    bands = [(base, amp, phase, col) for (base, amp, phase), col in
+             zip(((h * 0.62, 30, 0.9), (h * 0.67, 26, 2.2), (h * 0.72, 20, 3.6)), hills)]
+    kit.hills_and_ground(c, w, h, bands, ground, waves=(3.0, 7, 0.35))
 
 
 def tank_silhouette(c, x, y, k, col):

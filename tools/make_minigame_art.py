@@ -11,9 +11,13 @@ rewards purple, coins gold, a red lucky bag with a gold knot.
 """
 import math
 import random
+import sys
 from pathlib import Path
 
-import cairo
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from make_ui_art import hex_rgb as rgb, surface, vgrad  # noqa: E402
+
+import cairo  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent / "resources"
 GAMES = ROOT / "Textures/MiniGames"
@@ -22,26 +26,9 @@ ADS = ROOT / "Host/Ads"
 INK = (0.231, 0.141, 0.078)
 
 
-def rgb(h, a=1.0):
-    h = h.lstrip("#")
-    return (int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a)
-
-
-def surface(w, h):
-    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
-    return s, cairo.Context(s)
-
-
 def save(s, folder, name):
     folder.mkdir(parents=True, exist_ok=True)
     s.write_to_png(str(folder / f"{name}.png"))
-
-
-def vgrad(y0, y1, stops):
-    g = cairo.LinearGradient(0, y0, 0, y1)
-    for at, colour in stops:
-        g.add_color_stop_rgba(at, *colour)
-    return g
 
 
 def outline(c, width=8):

@@ -15,8 +15,8 @@ import math
 import cairo
 
 import make_ui_art as kit
-from make_ui_art import GLYPH, ICON, INK, WHITE, fill, hex_rgb, outlined, rounded, save, \
-    soft_shadow, star, surface, vgrad
+from make_ui_art import INK, WHITE, fill, hex_rgb, outlined, rounded, save, \
+    star, surface, vgrad
 
 WHEEL = 760
 PRIZES = [(100, "coin"), (1, "stamina"), (200, "coin"), (2, "stamina"),
@@ -104,8 +104,7 @@ def wheel_pointer():
         c.arc(w / 2, 58, 44, math.pi, 0)
         c.line_to(w - 16, 62)
         c.close_path()
-    soft_shadow(c, pin, 6, 0.3, 3)
-    outlined(c, pin, vgrad(10, h, [(0, "#FF7A66"), (1, "#C42A1B")]), width=5)
+    kit.raised(c, pin, vgrad(10, h, [(0, "#FF7A66"), (1, "#C42A1B")]), 6, 0.3, 3, width=5)
     c.arc(w / 2, 58, 20, 0, 2 * math.pi)
     fill(c, vgrad(38, 78, [(0, "#FFF6C2"), (1, "#F5A915")]))
     c.fill()
@@ -115,9 +114,8 @@ def wheel_pointer():
 def wheel_hub():
     d = 200
     s, c = surface(d, d)
-    soft_shadow(c, lambda: c.arc(d / 2, d / 2, 84, 0, 2 * math.pi), 6, 0.35, 3)
-    outlined(c, lambda: c.arc(d / 2, d / 2, 84, 0, 2 * math.pi),
-             vgrad(16, 184, [(0, "#FFE36B"), (1, "#E08A0B")]), width=6)
+    kit.raised_disc(c, d / 2, d / 2, 84, vgrad(16, 184, [(0, "#FFE36B"), (1, "#E08A0B")]), 6, 0.35,
+                    3)
     c.arc(d / 2, d / 2, 62, 0, 2 * math.pi)
     fill(c, vgrad(38, 162, [(0, "#FF7A66"), (1, "#C42A1B")]))
     c.fill()
@@ -301,9 +299,8 @@ def day_signed():
     """The stamp on a claimed day: a green disc with a white check."""
     d = 150
     s, c = surface(d, d)
-    soft_shadow(c, lambda: c.arc(d / 2, d / 2, 62, 0, 2 * math.pi), 5, 0.3, 3)
-    outlined(c, lambda: c.arc(d / 2, d / 2, 62, 0, 2 * math.pi),
-             vgrad(12, 138, [(0, "#7ED957"), (1, "#3FA52A")]), outline="#2A7419", width=5)
+    kit.raised_disc(c, d / 2, d / 2, 62, vgrad(12, 138, [(0, "#7ED957"), (1, "#3FA52A")]), 5, 0.3,
+                    3, outline="#2A7419", width=5)
     c.arc(d / 2, d / 2, 50, 0, 2 * math.pi)
     c.set_source_rgba(1, 1, 1, 0.6)
     c.set_line_width(3)

@@ -121,6 +121,17 @@ def outlined(c, path, fill_src, outline=INK, width=6):
     c.fill()
 
 
+def raised(c, path, fill_src, dy, alpha, spread, outline=INK, width=6):
+    """An outlined shape over its soft shadow, `dy` below."""
+    soft_shadow(c, path, dy, alpha, spread)
+    outlined(c, path, fill_src, outline=outline, width=width)
+
+
+def raised_disc(c, cx, cy, r, fill_src, dy, alpha, spread, outline=INK, width=6):
+    raised(c, lambda: c.arc(cx, cy, r, 0, 2 * math.pi), fill_src, dy, alpha, spread, outline,
+           width)
+
+
 # --------------------------------------------------------------------------- buttons
 
 def pill_button(name, top, bottom, edge, w=192, h=144, r=48, depth=14):
@@ -724,29 +735,54 @@ def joystick():
 
 # --------------------------------------------------------------------------- backgrounds and logos
 
+def sunburst_sky(c, w, h, sky, rays=20, ray_alpha=0.10, sun=(1, 1, 0.9, 0.55), sun_radius=380):
+    """A sky gradient, light rays from a sun at 42 % of the height, and the sun's glow."""
+    c.rectangle(0, 0, w, h)
+    fill(c, vgrad(0, h, sky))
+    c.fill()
+    cx, cy = w / 2, h * 0.42
+    for i in range(rays):
+        a0 = i * 2 * math.pi / rays
+        c.move_to(cx, cy)
+        c.arc(cx, cy, h, a0, a0 + math.pi / rays)
+        c.close_path()
+        c.set_source_rgba(1, 1, 1, ray_alpha)
+        c.fill()
+    g = cairo.RadialGradient(cx, cy, 10, cx, cy, sun_radius)
+    g.add_color_stop_rgba(0, *sun)
+    g.add_color_stop_rgba(1, sun[0], sun[1], sun[2], 0.0)
+    c.rectangle(0, 0, w, h)
+    c.set_source(g)
+    c.fill()
+
+
+def hills_and_ground(c, w, h, bands, ground, waves=(3.2, 8, 0.4)):
+    """Bands of wavy hills, back to front ((base, amplitude, phase, colour) each), then the
+    ground from 76 % of the height down. `waves`: the two waves' periods across the width
+    and the second one's share of the amplitude."""
+    slow, fast, share = waves
+    for base, amp, phase, col in bands:
+        c.move_to(0, h)
+        for x in range(0, w + 1, 8):
+            y = base - amp * math.sin(x / w * slow * math.pi + phase) - amp * share * math.sin(
+                x / w * fast * math.pi + phase * 2)
+            c.line_to(x, y)
+        c.line_to(w, h)
+        c.close_path()
+        fill(c, col)
+        c.fill()
+    c.rectangle(0, h * 0.76, w, h * 0.24)
+    fill(c, vgrad(h * 0.76, h, ground))
+    c.fill()
+
+
 def loading_background():
     """A warm sunburst over a sky, with hills. Square, and drawn to be cropped: a portrait
     screen sees its middle columns, a landscape one its middle rows (from 22 % to 78 % of
     the height), so the sun, clouds and hills sit where both crops keep them."""
     w = h = 1024
     s, c = surface(w, h)
-    c.rectangle(0, 0, w, h)
-    fill(c, vgrad(0, h, [(0, "#3AA0F0"), (0.5, "#8FD3FF"), (0.75, "#FFE7A8"), (1, "#FFE7A8")]))
-    c.fill()
-    cx, cy = w / 2, h * 0.42
-    for i in range(20):
-        a0 = i * 2 * math.pi / 20
-        c.move_to(cx, cy)
-        c.arc(cx, cy, h, a0, a0 + math.pi / 20)
-        c.close_path()
-        c.set_source_rgba(1, 1, 1, 0.10)
-        c.fill()
-    g = cairo.RadialGradient(cx, cy, 10, cx, cy, 380)
-    g.add_color_stop_rgba(0, 1, 1, 0.9, 0.55)
-    g.add_color_stop_rgba(1, 1, 1, 0.9, 0.0)
-    c.rectangle(0, 0, w, h)
-    c.set_source(g)
-    c.fill()
+    sunburst_sky(c, w, h, [(0, "#3AA0F0"), (0.5, "#8FD3FF"), (0.75, "#FFE7A8"), (1, "#FFE7A8")])
     # Clouds, inside the middle columns and rows.
     for x, y, k in ((330, 300, 0.9), (700, 380, 0.75), (420, 500, 0.5), (640, 250, 0.5)):
         for dx, dy, r in ((0, 0, 60), (55, 10, 48), (-55, 12, 44), (20, -30, 46)):
@@ -754,21 +790,9 @@ def loading_background():
             c.arc(x + dx * k, y + dy * k, r * k, 0, 2 * math.pi)
         c.set_source_rgba(1, 1, 1, 0.85)
         c.fill()
-    # Three bands of hills, back to front, then the ground.
-    for base, amp, col, phase in ((h * 0.62, 34, "#7FC46A", 0.3), (h * 0.67, 28, "#5EAE4D", 1.7),
-                                  (h * 0.72, 22, "#4C9A3E", 3.1)):
-        c.move_to(0, h)
-        for x in range(0, w + 1, 8):
-            y = base - amp * math.sin(x / w * 3.2 * math.pi + phase) - amp * 0.4 * math.sin(
-                x / w * 8 * math.pi + phase * 2)
-            c.line_to(x, y)
-        c.line_to(w, h)
-        c.close_path()
-        fill(c, col)
-        c.fill()
-    c.rectangle(0, h * 0.76, w, h * 0.24)
-    fill(c, vgrad(h * 0.76, h, [(0, "#D4A865"), (1, "#B9894A")]))
-    c.fill()
+    hills_and_ground(c, w, h, ((h * 0.62, 34, 0.3, "#7FC46A"), (h * 0.67, 28, 1.7, "#5EAE4D"),
+                               (h * 0.72, 22, 3.1, "#4C9A3E")),
+                     [(0, "#D4A865"), (1, "#B9894A")])
     c.rectangle(0, h * 0.76, w, 6)
     fill(c, hex_rgb("#8A6A3A", 0.5))
     c.fill()

@@ -6,6 +6,8 @@
 #include "platform/core/World.h"
 #include "ui/UIManager.h"
 #include "ui/panels/GamePanel.h"
+#include "ui/panels/LostPanel.h"
+#include "ui/panels/WinPanel.h"
 
 namespace {
 
@@ -18,7 +20,13 @@ void decay(float& charge, float frameTime) {
 
 } // namespace
 
-void GameScene::awake() { UIManager::Instance().ShowPanel<GamePanel>(); }
+void GameScene::awake() {
+    UIManager& ui = UIManager::Instance();
+    ui.ShowPanel<GamePanel>();
+    // The battle ends on one of these: read now, they show without a stall.
+    ui.PreloadPanel(WinPanel::kTypeName);
+    ui.PreloadPanel(LostPanel::kTypeName);
+}
 
 void GameScene::start() {
     gameLevel = world().findComponent<GameLevel>();

@@ -6,25 +6,6 @@
 
 TANK_REGISTER_COMPONENT(ADCanvasIconInfo)
 
-NativeAdView::Elements ADCanvasIconInfo::elements() {
-    Elements el;
-    el.nativeAd = &Icon_NativeAd;
-    el.imageGroup = &Icon_AdImageGroup;
-    el.image = &Icon_AdImage;
-    el.textGroup = &Icon_AdTextGroup;
-    el.smallGroup = &Icon_AdSmallGroup;
-    el.smallImage = &Icon_AdSmallImage;
-    el.threeGroup = &Icon_AdThreeGroup;
-    el.threeImages = &Icon_AdThreeImages;
-    el.videoGroup = &Icon_AdVideoGroup;
-    el.video = &Icon_Advideo;
-    el.closeBtn = &Icon_AdCloseBtn;
-    el.closeIcon = &Icon_AdCloseIcon;
-    el.sourceText = &Icon_AdSourceText;
-    el.title = &Icon_AdTitle;
-    return el;
-}
-
 void ADCanvasIconInfo::infoNative() {
     NativeAdView::infoNative();
     setActive(&Icon_miniAD, false);

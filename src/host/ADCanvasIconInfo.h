@@ -64,7 +64,7 @@ public:
     platform::Ref<platform::TextLabel> Icon_AdTitle;
 
 protected:
-    Elements elements() override;
+    Elements elements() override { return ElementsOf(*this, "Icon_"); }
     std::string_view reportPrefix() const override { return "icon_"; }
     bool showSpecial(const QELNaviteAdData& adInfo, const QELNaviteAdItem& item) override;
     void showRoot() override;

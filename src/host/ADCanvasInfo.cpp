@@ -23,24 +23,3 @@ void ADCanvasInfo::start() {
         scaler->referenceResolution = {576.0f, 1024.0f};
     }
 }
-
-NativeAdView::Elements ADCanvasInfo::elements() {
-    Elements el;
-    el.nativeAd = &NativeAd;
-    el.imageGroup = &AdImageGroup;
-    el.image = &AdImage;
-    el.textGroup = &AdTextGroup;
-    el.smallGroup = &AdSmallGroup;
-    el.smallImage = &AdSmallImage;
-    el.threeGroup = &AdThreeGroup;
-    el.threeImages = &AdThreeImages;
-    el.videoGroup = &AdVideoGroup;
-    el.video = &Advideo;
-    el.closeBtn = &AdCloseBtn;
-    el.closeIcon = &AdCloseIcon;
-    el.adBtn = &AdBtn;
-    el.btnText = &AdBtnText;
-    el.sourceText = &AdSourceText;
-    el.title = &AdTitle;
-    return el;
-}

@@ -47,6 +47,6 @@ public:
     platform::Ref<platform::TextLabel> AdTitle;
 
 protected:
-    Elements elements() override;
+    Elements elements() override { return ElementsOf(*this, ""); }
     std::string_view reportPrefix() const override { return ""; }
 };

@@ -19,7 +19,8 @@
 
 // What the two native-ad views share: showing a host's advertisement in configured elements,
 // loading its pictures by address, and reporting showing, clicks, downloads and closing.
-// Each view names its elements its own way and hands them over through elements().
+// Each view names its elements its own way (a prefix before the names of the roles) and hands
+// them over through elements(), read off its field list.
 class NativeAdView : public platform::Component {
 public:
     // The configured elements of a view, by role. Any may be unset (then it is skipped).
@@ -90,6 +91,14 @@ public:
 
 protected:
     virtual Elements elements() = 0;
+    // The elements of a view whose describe() names each after its role (`prefix` before the
+    // role's name, as in "AdImage" or "Icon_AdImage"); other fields fill no role.
+    template <class View>
+    static Elements ElementsOf(View& view, std::string_view prefix) {
+        RoleBinder binder{{}, prefix};
+        view.describe(binder);
+        return binder.el;
+    }
     // The elements for const readers (snapshots).
     Elements elementsConst() const { return const_cast<NativeAdView*>(this)->elements(); }
     // "" or "icon_": the prefix of every report name.
@@ -112,5 +121,21 @@ protected:
     void bind(platform::Ref<platform::Button>* button, void (NativeAdView::*action)());
 
 private:
+    struct RoleBinder {
+        Elements el;
+        std::string_view prefix;
+        template <class T>
+        void operator()(std::string_view name, T& field) {
+            if (name.starts_with(prefix)) BindRole(el, name.substr(prefix.size()), field);
+        }
+    };
+    static void BindRole(Elements& el, std::string_view role, platform::Ref<platform::Entity>& f);
+    static void BindRole(Elements& el, std::string_view role, platform::Ref<platform::Image>& f);
+    static void BindRole(Elements& el, std::string_view role, platform::Ref<platform::Button>& f);
+    static void BindRole(Elements& el, std::string_view role,
+                         platform::Ref<platform::TextLabel>& f);
+    static void BindRole(Elements& el, std::string_view role,
+                         std::vector<platform::Ref<platform::Image>>& f);
+
     std::uint64_t showCount_ = 0; // which advertisement late pictures belong to
 };

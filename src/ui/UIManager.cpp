@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
@@ -74,6 +75,13 @@ BasePanel* UIManager::create(std::string_view typeName) {
     }
     panelDic[std::string(typeName)] = platform::Ref<BasePanel>(panel);
     return panel;
+}
+
+void UIManager::PreloadPanel(std::string_view typeName) {
+    platform::World* world = platform::World::current();
+    if (!world || missingTemplates_.contains(typeName)) return;
+    const std::string path = "UI/" + std::string(typeName);
+    if (world->resources().exists(path, {".json"})) world->templates().get(path);
 }
 
 BasePanel* UIManager::ShowPanel(std::string_view typeName) {

@@ -36,6 +36,9 @@ public:
     void HidePanel(std::string_view typeName);
     // The live panel of that type, without creating one.
     BasePanel* FindPanel(std::string_view typeName);
+    // Reads and builds a panel's template now, so that showing it later only copies it (and
+    // its pictures are ready with the scene's first frame). Creates no panel.
+    void PreloadPanel(std::string_view typeName);
 
     platform::Ref<platform::Entity> canvasTrans;                           // root canvas entity
     std::map<std::string, platform::Ref<BasePanel>, std::less<>> panelDic; // live panels by type

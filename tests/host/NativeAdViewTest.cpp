@@ -71,6 +71,58 @@ protected:
     ADCanvasIconInfo* icon = nullptr;
 };
 
+// A view's elements by role, as its drawing code reads them.
+template <class View>
+struct RolesOf : View {
+    static NativeAdView::Elements of(View& view) { return (view.*(&RolesOf::elements))(); }
+};
+
+TEST_F(NativeAdViewTest, EveryConfiguredElementFillsItsRole) {
+    const NativeAdView::Elements f = RolesOf<ADCanvasInfo>::of(*full);
+    const NativeAdView::Elements i = RolesOf<ADCanvasIconInfo>::of(*icon);
+    struct Case {
+        const char* role;
+        const void* slot;
+        const void* field;
+    };
+    const Case cases[] = {
+        {"nativeAd", f.nativeAd, &full->NativeAd},
+        {"imageGroup", f.imageGroup, &full->AdImageGroup},
+        {"image", f.image, &full->AdImage},
+        {"textGroup", f.textGroup, &full->AdTextGroup},
+        {"smallGroup", f.smallGroup, &full->AdSmallGroup},
+        {"smallImage", f.smallImage, &full->AdSmallImage},
+        {"threeGroup", f.threeGroup, &full->AdThreeGroup},
+        {"threeImages", f.threeImages, &full->AdThreeImages},
+        {"videoGroup", f.videoGroup, &full->AdVideoGroup},
+        {"video", f.video, &full->Advideo},
+        {"closeBtn", f.closeBtn, &full->AdCloseBtn},
+        {"closeIcon", f.closeIcon, &full->AdCloseIcon},
+        {"adBtn", f.adBtn, &full->AdBtn},
+        {"btnText", f.btnText, &full->AdBtnText},
+        {"sourceText", f.sourceText, &full->AdSourceText},
+        {"title", f.title, &full->AdTitle},
+        {"icon nativeAd", i.nativeAd, &icon->Icon_NativeAd},
+        {"icon imageGroup", i.imageGroup, &icon->Icon_AdImageGroup},
+        {"icon image", i.image, &icon->Icon_AdImage},
+        {"icon textGroup", i.textGroup, &icon->Icon_AdTextGroup},
+        {"icon smallGroup", i.smallGroup, &icon->Icon_AdSmallGroup},
+        {"icon smallImage", i.smallImage, &icon->Icon_AdSmallImage},
+        {"icon threeGroup", i.threeGroup, &icon->Icon_AdThreeGroup},
+        {"icon threeImages", i.threeImages, &icon->Icon_AdThreeImages},
+        {"icon videoGroup", i.videoGroup, &icon->Icon_AdVideoGroup},
+        {"icon video", i.video, &icon->Icon_Advideo},
+        {"icon closeBtn", i.closeBtn, &icon->Icon_AdCloseBtn},
+        {"icon closeIcon", i.closeIcon, &icon->Icon_AdCloseIcon},
+        {"icon sourceText", i.sourceText, &icon->Icon_AdSourceText},
+        {"icon title", i.title, &icon->Icon_AdTitle},
+        // The icon view has no action button; its small icon takes no role.
+        {"icon adBtn", i.adBtn, nullptr},
+        {"icon btnText", i.btnText, nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.slot, c.field) << c.role;
+}
+
 TEST_F(NativeAdViewTest, RecordsKeepDefaultsForAbsentKeysAndIgnoreUnknownOnes) {
     const auto r = QELNaviteAdData::FromJson(
         R"({"code": 200, "extra": [1, 2], "config": {"isTest": true, "closePosY": 7.9, "new": 1},

@@ -1,22 +1,12 @@
 // The two tapping mini-games over the shipped templates, started by the host's operate offers.
 
-#include "battle/GameStaticsFixture.h"
-#include "host/AdShow.h"
-#include "host/ClientIdeMessage.h"
-#include "host/ScriptedHost.h"
-#include "language/LanguageManager.h"
 #include "minigames/FDPanel.h"
 #include "minigames/FDYPanel.h"
 #include "minigames/LuckyReward.h"
 #include "minigames/RainAnime.h"
-#include "platform/core/World.h"
 #include "platform/log/Log.h"
-#include "platform/resources/Resources.h"
 #include "progress/BrawnManager.h"
-#include "ui/UIManager.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "ui/PanelWorldFixture.h"
 
 #include <algorithm>
 #include <set>
@@ -27,38 +17,15 @@ using platform::Ref;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class MiniGamesTest : public GameStaticsTest {
+class MiniGamesTest : public PanelWorldTest {
 protected:
-    using Call = platform::ScriptedTransport::Call;
-
     void SetUp() override {
-        GameStaticsTest::SetUp();
-        ClientIdeMessage::ResetStatics();
-        AdShow::ResetStatics();
-        world.resources().setRoot(TANK_RESOURCE_DIR);
-        const auto text = world.resources().readText("Scenes/BuildList", {".json"});
-        ASSERT_TRUE(text);
-        world.setBuildList(nlohmann::json::parse(*text, nullptr, true, true));
-        LanguageManager::SetOverride(Language::English);
-        world.instantiate("Prefabs/Managers/GameManagers");
-        world.loadScene("MainScene");
-        world.step(0.0f);
-        world.step(0.0f);
+        PanelWorldTest::SetUp();
+        if (HasFatalFailure()) return;
+        start("MainScene");
         host.drainCalls();
     }
-    void TearDown() override {
-        LanguageManager::SetOverride(std::nullopt);
-        ClientIdeMessage::ResetStatics();
-        GameStaticsTest::TearDown();
-    }
 
-    void frame() { world.step(kFrame); }
-    void run(double seconds) {
-        const double until = world.time().realTime + seconds - 1e-6;
-        while (world.time().realTime < until) world.step(kFrame);
-    }
     std::vector<Call> videoRequests() {
         std::vector<Call> out;
         for (const Call& c : host.drainCalls())
@@ -73,9 +40,6 @@ protected:
         frame(); // the panel starts
         return UIManager::Instance().GetPanel<Panel>();
     }
-
-    platform::World world;
-    ScriptedHost& host = ScriptedHost::install(world);
 };
 
 // ---------------------------------------------------------------------------- lucky bag

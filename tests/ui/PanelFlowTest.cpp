@@ -2,23 +2,16 @@
 
 #include "battle/GameLevel.h"
 #include "battle/GameOver.h"
-#include "battle/GameStaticsFixture.h"
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
-#include "host/AdShow.h"
-#include "host/ClientIdeMessage.h"
-#include "host/ScriptedHost.h"
-#include "language/LanguageManager.h"
-#include "platform/core/World.h"
 #include "platform/host/Base64.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/resources/Resources.h"
 #include "player/PlayerManager.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
-#include "ui/UIManager.h"
+#include "ui/PanelWorldFixture.h"
 #include "ui/panels/BrawnPanel.h"
 #include "ui/panels/GamePanel.h"
 #include "ui/panels/LoadPanel.h"
@@ -27,9 +20,6 @@
 #include "ui/panels/ShopPanel.h"
 #include "ui/panels/StartPanel.h"
 #include "ui/panels/WinPanel.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>
@@ -43,54 +33,15 @@ using GameState = OldUIManager::GameState;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWeapons = 4; // attribute id of the weapons
 
-class PanelFlowTest : public GameStaticsTest {
+class PanelFlowTest : public PanelWorldTest {
 protected:
-    using Call = platform::ScriptedTransport::Call;
-
     void SetUp() override {
-        GameStaticsTest::SetUp();
-        ClientIdeMessage::ResetStatics();
-        AdShow::ResetStatics();
-        world.resources().setRoot(TANK_RESOURCE_DIR);
-        const auto text = world.resources().readText("Scenes/BuildList", {".json"});
-        ASSERT_TRUE(text);
-        world.setBuildList(nlohmann::json::parse(*text, nullptr, true, true));
-        LanguageManager::SetOverride(Language::English);
-        // A player who has started the game before: the menu's first start leaves the wallet.
-        PrefsStore::instance().setInt("FirstTestValue", 1);
-    }
-    void TearDown() override {
-        LanguageManager::SetOverride(std::nullopt);
-        ClientIdeMessage::ResetStatics();
-        GameStaticsTest::TearDown();
+        PanelWorldTest::SetUp();
+        returningPlayer();
     }
 
-    // One frame, or frames for that many real seconds.
-    void frame() { world.step(kFrame); }
-    void run(double seconds) {
-        const double until = world.time().realTime + seconds - 1e-6;
-        while (world.time().realTime < until) world.step(kFrame);
-    }
-    // Runs until the condition holds (false after `limit` real seconds).
-    template <class F>
-    bool runUntil(F condition, double limit = 30.0) {
-        const double until = world.time().realTime + limit;
-        while (!condition()) {
-            if (world.time().realTime > until) return false;
-            world.step(kFrame);
-        }
-        return true;
-    }
-    // The managers the first scene carries, then that scene.
-    void start(const std::string& scene) {
-        if (scene != world.buildList()[0]) world.instantiate("Prefabs/Managers/GameManagers");
-        world.loadScene(scene);
-        world.step(0.0f);
-        world.step(0.0f);
-    }
     // Level number n (1..20) as the level select would enter it.
     void battle(int n) {
         start("MainScene");
@@ -103,32 +54,6 @@ protected:
         frame();
         ASSERT_EQ(world.sceneName(), "GameScene");
     }
-    template <class T>
-    T* shown() {
-        T* panel = UIManager::Instance().template GetPanel<T>();
-        return panel && panel->entity().activeSelf() && !panel->hiding() ? panel : nullptr;
-    }
-    template <class T>
-    bool live() {
-        return UIManager::Instance().FindPanel(T::kTypeName) != nullptr;
-    }
-    std::vector<Call> sent() { return host.drainCalls(); }
-    static bool has(const std::vector<Call>& calls, std::string_view method,
-                    std::string_view text = {}) {
-        for (const Call& c : calls)
-            if (c.method == method && (text.empty() || c.text == text)) return true;
-        return false;
-    }
-    static int count(const std::vector<Call>& calls, std::string_view method,
-                     std::string_view text) {
-        int n = 0;
-        for (const Call& c : calls) n += c.method == method && c.text == text;
-        return n;
-    }
-    static void click(platform::Button* b) {
-        ASSERT_NE(b, nullptr);
-        b->onClick().invoke();
-    }
     static std::string pictureBytes() {
         std::ifstream in(std::string(TANK_TEST_FIXTURES) + "/ui/Textures/bar.png",
                          std::ios::binary);
@@ -137,9 +62,6 @@ protected:
     static int items(int num) {
         return PrefsStore::instance().getInt("ItemNum" + std::to_string(num));
     }
-
-    platform::World world;
-    ScriptedHost& host = ScriptedHost::install(world);
 };
 
 // ------------------------------------------------------------------------------ the HUD

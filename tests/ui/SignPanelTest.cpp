@@ -271,3 +271,34 @@ TEST_F(SignPanelTest, TheCoinTable) {
 }
 
 } // namespace
+
+namespace {
+
+bool overlap(const platform::Rect& a, const platform::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Today's badge sits below its cell; it must stay clear of every other cell and the hint
+// under the calendar, whichever day is today.
+TEST_F(SignPanelTest, TodaysBadgeCoversNoOtherDayAndNotTheHint) {
+    SignPanel* p = open<SignPanel>();
+    ASSERT_NE(p, nullptr);
+    run(1.0); // the fade-in's scaling is over
+    platform::Entity* hint = p->entity().find("Form/Frame/Content/Hint");
+    ASSERT_NE(hint, nullptr);
+    const platform::Rect hintRect = hint->getComponent<platform::RectTransform>()->screenRect();
+    for (int today = 0; today < 7; ++today) {
+        platform::Entity* badge = p->checkInButtons.at(today)->find("Today/Badge");
+        ASSERT_NE(badge, nullptr) << "day " << today + 1;
+        const platform::Rect b = badge->getComponent<platform::RectTransform>()->screenRect();
+        for (int other = 0; other < 7; ++other) {
+            if (other == today) continue;
+            const platform::Rect cell =
+                p->checkInButtons.at(other)->getComponent<platform::RectTransform>()->screenRect();
+            EXPECT_FALSE(overlap(b, cell)) << "day " << today + 1 << " over day " << other + 1;
+        }
+        EXPECT_FALSE(overlap(b, hintRect)) << "day " << today + 1 << " over the hint";
+    }
+}
+
+} // namespace

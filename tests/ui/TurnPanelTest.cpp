@@ -72,7 +72,7 @@ TEST_F(TurnPanelTest, TooFewCoinsOpenTheFreeCoinsDialogAndSpendNothing) {
     EXPECT_EQ(wallet().Coins(), 499);
     EXPECT_FALSE(t->Spinning());
     EXPECT_TRUE(buttonsOn(*t));
-    EXPECT_TRUE(live<TipsPanel>() == false);
+    EXPECT_EQ(live<TipsPanel>(), nullptr);
     // The free-coins dialog is asked for by name (a missing template is logged).
     EXPECT_TRUE(UIManager::Instance().FindPanel("GetCoinsPanel") || Log::contains("GetCoinsPanel"));
 }

@@ -101,7 +101,7 @@ struct DesktopLoop::State {
     std::uint64_t last = 0;
     float step = 0.0f;
     FrameClock clock;
-    std::uint64_t sceneDrawn = 0;    // when the last frame's scene was drawn, before its UI
+    std::uint64_t sceneDrawn = 0;    // the world (scene and canvases) drawn, before the overlay
     std::vector<FramePhases> phases; // reserved up front: logging must not add work to a frame
     long loopFrames = 0;             // the first performs the start hook's scene load
     int exitCode = 0;
@@ -452,7 +452,8 @@ void DesktopLoop::writeFrameLog() {
     const auto ms = [&s](std::uint64_t from, std::uint64_t to) {
         return double(to - from) / s.frequency * 1000.0;
     };
-    out << "frame,start_ms,events_ms,step_ms,scene_ms,ui_ms,swap_ms,finish_ms,pace_ms,total_ms,"
+    out << "frame,start_ms,events_ms,step_ms,render_ms,overlay_ms,swap_ms,finish_ms,pace_ms,total_"
+           "ms,"
            "glyphs\n";
     const std::uint64_t origin = s.phases.front().start;
     for (std::size_t i = 0; i < s.phases.size(); ++i) {

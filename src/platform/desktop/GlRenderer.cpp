@@ -16,6 +16,7 @@ void GlRenderer::render(World& world, glm::ivec2 framebuffer) {
     if (world.sceneName() != warmedScene_) {
         warmedScene_ = world.sceneName();
         scene_.warmUp(world);
+        ui_.warmUp(world);
     }
     scene_.render(world, framebuffer);
     ui_.render(world, framebuffer);

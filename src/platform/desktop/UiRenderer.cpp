@@ -1,5 +1,6 @@
 #include "platform/desktop/UiRenderer.h"
 
+#include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
 #include "platform/desktop/GlTextureCache.h"
 #include "platform/render/Texture.h"
@@ -53,6 +54,16 @@ UiRenderer::UiRenderer(FontLibrary& fonts, GlTextureCache& textures)
     fan_.reserve(16);
     angles_.reserve(8);
     viewports_.reserve(8);
+}
+
+void UiRenderer::warmUp(World& world) {
+    std::vector<Image*> images;
+    for (Entity* root : world.roots()) root->getComponentsInChildren<Image>(images, true);
+    world.templates().forEachPrototype(
+        [&images](const Entity& e) { e.getComponentsInChildren<Image>(images, true); });
+    for (const Image* image : images)
+        if (const SpritePtr& sprite = image->sprite(); sprite && sprite->texture())
+            textures_.get(sprite->texture(), world.resources());
 }
 
 void UiRenderer::begin(glm::ivec2 framebuffer) {

@@ -36,6 +36,9 @@ public:
 
     // Draws the canvases; the UI's world x/y are framebuffer pixels.
     void render(World& world, glm::ivec2 framebuffer);
+    // Uploads the pictures of every image the world's scene may show (hidden panels, loaded
+    // templates), so that a panel's first showing does not read and decode them.
+    void warmUp(World& world);
 
     // Painting over everything, in framebuffer pixels, between begin and end.
     void begin(glm::ivec2 framebuffer);
