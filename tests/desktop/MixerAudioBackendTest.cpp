@@ -119,6 +119,57 @@ TEST_F(MixerAudioBackendTest, EmptyAndGoneVoicesAreHarmless) {
     EXPECT_FLOAT_EQ(backend->position(12345), 0.0f);
 }
 
+// Updates a backend as frames would until no voice waits for its clip (a safety net, not a
+// time limit); the real seconds passed.
+float untilDecoded(MixerAudioBackend& backend) {
+    float passed = 0.0f;
+    for (int i = 0; i < 1000 && backend.waitingVoices() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        backend.update(0.01f);
+        passed += 0.01f;
+    }
+    return passed;
+}
+
+// A long clip (music) decodes on a thread: its voice plays from the call on, as far as the
+// game can tell, and is heard once the samples are there, at the position its clock reached.
+TEST_F(MixerAudioBackendTest, ALongClipDecodesAsideWhileItsVoiceRuns) {
+    const auto music = clip(MixerAudioBackend::kBackgroundSeconds + 3.0f);
+    const auto playing = backend->play(music, 1.0f, false, 0.0f);
+    const auto paused = backend->play(music, 0.5f, true, 1.0f);
+    const auto stopped = backend->play(music, 1.0f, false, 0.0f);
+    const auto sought = backend->play(music, 1.0f, false, 0.0f);
+    for (auto v : {playing, paused, stopped, sought}) {
+        ASSERT_NE(v, 0u);
+        EXPECT_EQ(backend->state(v), VoiceState::Playing);
+    }
+    backend->setPaused(paused, true);
+    backend->stop(stopped);
+    backend->seek(sought, 2.0f);
+    EXPECT_EQ(backend->mixerVolume(paused), 64) << "the volume holds before the samples do";
+
+    const float passed = untilDecoded(*backend);
+    ASSERT_EQ(backend->waitingVoices(), 0u) << "the decode never finished";
+    EXPECT_EQ(backend->state(playing), VoiceState::Playing);
+    EXPECT_NEAR(backend->position(playing), passed, 1e-3f);
+    EXPECT_EQ(backend->state(paused), VoiceState::Paused);
+    EXPECT_FLOAT_EQ(backend->position(paused), 1.0f) << "a paused voice stands still";
+    EXPECT_EQ(backend->state(stopped), VoiceState::Stopped);
+    EXPECT_NEAR(backend->position(sought), 2.0f + passed, 1e-3f);
+    EXPECT_EQ(backend->voiceCount(), 3u);
+
+    // Decoded once: another voice of the clip starts at once.
+    const auto again = backend->play(music, 1.0f, false, 0.0f);
+    EXPECT_EQ(backend->waitingVoices(), 0u);
+    EXPECT_EQ(backend->state(again), VoiceState::Playing);
+}
+
+TEST_F(MixerAudioBackendTest, ClosingWhileAClipDecodesIsSafe) {
+    EXPECT_NE(backend->play(clip(40.0f), 1.0f, true, 0.0f), 0u);
+    backend.reset();
+    backend = MixerAudioBackend::open(); // TearDown closes this one
+}
+
 // SDL's "disk" driver writes what the device would play to a file: the real output, after
 // the mixer's post-mix hook.
 TEST(MixerAudioBackendOutputTest, ACrowdOfLoudVoicesComesOutUnderFullScale) {
@@ -153,6 +204,40 @@ TEST(MixerAudioBackendOutputTest, ACrowdOfLoudVoicesComesOutUnderFullScale) {
     for (float s : out) peak = std::max(peak, std::fabs(s));
     EXPECT_LE(peak, platform::SoftLimiter().ceiling());
     EXPECT_GT(peak, 0.5f) << "the voices were heard";
+}
+
+TEST(MixerAudioBackendOutputTest, ALongClipDecodedAsideIsHeard) {
+    desktoptest::TempDir dir;
+    const auto file = dir / "out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    auto backend = MixerAudioBackend::open();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_NE(backend, nullptr);
+    if (backend->driver() != "disk") GTEST_SKIP() << "no disk driver in this SDL build";
+
+    backend->play(clip(MixerAudioBackend::kBackgroundSeconds + 2.0f, 0.5f), 1.0f, false, 0.0f);
+    untilDecoded(*backend);
+    ASSERT_EQ(backend->waitingVoices(), 0u);
+    std::error_code ec;
+    const std::uintmax_t decodedAt = std::filesystem::file_size(file, ec);
+    const std::uintmax_t wanted = decodedAt + 44100 / 4 * 2 * sizeof(float);
+    for (int i = 0; i < 500; ++i) { // a safety net, not a time limit
+        if (std::filesystem::file_size(file, ec) >= wanted && !ec) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    backend.reset();
+    SDL_ClearHints();
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> out(wanted / sizeof(float));
+    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(wanted));
+    ASSERT_EQ(std::uintmax_t(in.gcount()), wanted);
+    float peak = 0.0f;
+    for (std::size_t i = decodedAt / sizeof(float); i < out.size(); ++i)
+        peak = std::max(peak, std::fabs(out[i]));
+    EXPECT_NEAR(peak, 0.5f, 0.05f) << "the tone comes out at its own level";
 }
 
 } // namespace

@@ -281,12 +281,15 @@ TEST_F(SceneRenderTest, ThingsOutsideTheViewAreLeftOutAndThingsReachingIntoItAre
     EXPECT_TRUE(near(shot.at(centre.x, centre.y), {255, 0, 0}));
 }
 
-// Pooled things wait inactive until a battle needs them; the first frame of a scene uploads
+// Pooled things wait inactive until a battle needs them; the second frame of a scene uploads
 // them (and has the driver build its code for their kind of drawing) without showing them.
-TEST_F(SceneRenderTest, AScenesFirstFrameUploadsWhatItMayShowLaterWithoutShowingIt) {
+// The first draws only what it shows, so that it comes soon.
+TEST_F(SceneRenderTest, AScenesSecondFrameUploadsWhatItMayShowLaterWithoutShowingIt) {
     box({-3, 0, 0}, {1, 0, 0, 1});
     MeshRenderer& pooled = box({3, 0, 0}, {1, 1, 0, 1}, "Particles/Additive", "sphere");
     pooled.entity().setActive(false);
+    draw();
+    EXPECT_EQ(renderer->meshes().size(), 1u) << "the first frame uploads what it shows";
     const auto shot = draw();
     EXPECT_EQ(renderer->meshes().size(), 2u) << "the pooled sphere is uploaded";
     const glm::ivec2 at = pixelOf({3, 0, 0});

@@ -10,6 +10,7 @@
 #include "platform/desktop/FontLocator.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/MixerAudioBackend.h"
+#include "platform/desktop/ProcessClock.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlInputSource.h"
 #include "platform/desktop/XdgDirs.h"
@@ -104,7 +105,14 @@ struct DesktopLoop::State {
     std::uint64_t sceneDrawn = 0;    // the world (scene and canvases) drawn, before the overlay
     std::vector<FramePhases> phases; // reserved up front: logging must not add work to a frame
     long loopFrames = 0;             // the first performs the start hook's scene load
+    double firstFrame = -1.0;        // seconds from the process start to the first frame's swap
     int exitCode = 0;
+
+    // Where the start-up time goes, at debug level.
+    static void mark(const char* what) {
+        if (Log::level() == LogLevel::Debug)
+            Log::debug("start-up: {} at {:.0f} ms", what, ProcessClock::sinceStart() * 1000.0);
+    }
 
     void applyMute() {
         if (audio) audio->setMuted(settings.mute || !focused);
@@ -141,6 +149,11 @@ std::optional<int> DesktopLoop::run(const Options& options, const Hooks& hooks) 
         // Measuring: wait for the drawing itself, which a driver may still be doing.
         if (options.frames > 0) glFinish();
         p.finish = SDL_GetPerformanceCounter();
+        if (s.firstFrame < 0.0) {
+            s.firstFrame = ProcessClock::sinceStart();
+            State::mark("first frame shown");
+            loop.openGamepads();
+        }
         loop.pace(p.start);
         running = loop.measure(p.start, p.finish) && running;
         p.end = SDL_GetPerformanceCounter();
@@ -192,6 +205,7 @@ bool DesktopLoop::openWindow(std::optional<int>& result) {
             }
     }
 
+    State::mark("main");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         Log::warn("SDL does not start: {}", SDL_GetError());
         return false;
@@ -216,7 +230,9 @@ bool DesktopLoop::openWindow(std::optional<int>& result) {
             return false;
         }
     }
+    State::mark("SDL started");
     s.window = DesktopWindow::open(wc);
+    State::mark("window and GL context");
     if (!s.window) {
         SDL_Quit();
         if (s.screenshotMode) {
@@ -226,10 +242,15 @@ bool DesktopLoop::openWindow(std::optional<int>& result) {
         }
         return false;
     }
+    return true;
+}
+
+void DesktopLoop::openGamepads() {
+    // Scanning the input devices takes a few milliseconds the first picture need not wait for;
+    // the pads found announce themselves as events on the next frame.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::warn("gamepads are not available: {}", SDL_GetError());
-    SdlInputSource::loadMappings(s.configDir / "gamecontrollerdb.txt");
-    return true;
+    SdlInputSource::loadMappings(s_->configDir / "gamecontrollerdb.txt");
 }
 
 void DesktopLoop::setUpWorld() {
@@ -244,6 +265,7 @@ void DesktopLoop::setUpWorld() {
 
     s.renderer = std::make_unique<GlRenderer>(FontLocator::defaultFont());
     s.renderer->ui().setFocusSprite(o_.focusSprite);
+    State::mark("renderer");
     s.world = std::make_unique<World>();
     World& world = *s.world;
     world.service<UiSystem>().setTextMeasurer(s.renderer->makeTextMeasurer());
@@ -251,7 +273,9 @@ void DesktopLoop::setUpWorld() {
     // line) see the window, not the headless default.
     s.drawable = s.window->drawableSize();
     world.service<RenderSettings>().setScreenSize(s.drawable.x, s.drawable.y);
+    State::mark("world");
     setUpAudio();
+    State::mark("audio");
 
     s.shell = hooks_.shell ? hooks_.shell(world) : nullptr;
     if (!s.shell) s.shell = std::make_unique<DesktopShell>();
@@ -260,7 +284,9 @@ void DesktopLoop::setUpWorld() {
     s.muteKeys = DesktopSettings::scancodes(s.settings.keys.mute);
     s.maxFps = o_.maxFps >= 0 ? o_.maxFps : s.settings.maxFps;
 
+    State::mark("shell and input");
     if (hooks_.start) hooks_.start(world);
+    State::mark("game started");
 }
 
 void DesktopLoop::setUpAudio() {
@@ -435,6 +461,7 @@ void DesktopLoop::reportTiming() {
                                    {"worst_frame_ms", s.clock.worstInterval * 1000.0},
                                    {"worst_frame_after_1s_ms", s.clock.worstSettled * 1000.0},
                                    {"worst_work_ms", s.clock.worstWork * 1000.0},
+                                   {"first_frame_s", s.firstFrame},
                                    {"scene_draw_calls", s.renderer->scene().stats().drawCalls},
                                    {"scene_instances", s.renderer->scene().stats().instances},
                                    {"ui_draw_calls", s.renderer->ui().canvasDrawCalls()},

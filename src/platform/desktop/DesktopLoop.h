@@ -71,6 +71,8 @@ private:
     // Window set-up: the settings, the replayed session's screen size, SDL and the window.
     // False when there is no window; `result` then holds what run returns.
     bool openWindow(std::optional<int>& result);
+    // Gamepads and their mappings, once the first frame is shown.
+    void openGamepads();
     // The world and its desktop services, the shell, then the game's start.
     void setUpWorld();
     void setUpAudio();

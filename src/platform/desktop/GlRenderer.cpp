@@ -13,8 +13,13 @@ GlRenderer::GlRenderer(std::optional<std::filesystem::path> font)
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::render(World& world, glm::ivec2 framebuffer) {
-    if (world.sceneName() != warmedScene_) {
-        warmedScene_ = world.sceneName();
+    // A scene's first frame shows only what it draws; the warm-up comes with the second, so
+    // that the first picture (the program's, a battle's) is not held up by it.
+    if (world.sceneName() != shownScene_) {
+        shownScene_ = world.sceneName();
+        warmUpDue_ = true;
+    } else if (warmUpDue_) {
+        warmUpDue_ = false;
         scene_.warmUp(world);
         ui_.warmUp(world);
     }

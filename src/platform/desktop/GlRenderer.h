@@ -50,7 +50,8 @@ private:
     SceneRenderer scene_;
     UiRenderer ui_;
     std::uint64_t frames_ = 0;
-    std::optional<std::string> warmedScene_; // the scene whose drawing was last warmed up
+    std::optional<std::string> shownScene_; // the scene of the last frame
+    bool warmUpDue_ = false;                // its drawing is warmed up on its next frame
 };
 
 } // namespace platform::desktop

@@ -1,5 +1,6 @@
 #include "platform/desktop/MixerAudioBackend.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/log/Log.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -49,6 +51,26 @@ bool soundOutputMayExist() {
     return false;
 }
 
+// A clip's samples in the mixer's layout, decoded and converted without the mixer, so that it
+// can run on a thread of its own. Empty when the clip does not decode.
+std::vector<std::uint8_t> convertForMixer(const AudioClip& clip, Uint16 format, int channels,
+                                          int frequency) {
+    std::vector<std::uint8_t> out;
+    const std::vector<std::int16_t> pcm = clip.decodePcm16();
+    if (pcm.empty()) return out;
+    SDL_AudioStream* stream = SDL_NewAudioStream(
+        AUDIO_S16SYS, Uint8(clip.channels()), clip.frequency(), format, Uint8(channels), frequency);
+    if (!stream) return out;
+    if (SDL_AudioStreamPut(stream, pcm.data(), int(pcm.size() * sizeof(std::int16_t))) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
+        out.resize(std::size_t(std::max(SDL_AudioStreamAvailable(stream), 0)));
+        const int got = SDL_AudioStreamGet(stream, out.data(), int(out.size()));
+        out.resize(std::size_t(std::max(got, 0)));
+    }
+    SDL_FreeAudioStream(stream);
+    return out;
+}
+
 // The mixer's post-mix hook, on the audio thread: the summed output of every channel.
 void SDLCALL limitOutput(void* limiter, Uint8* stream, int len) {
     static_cast<SoftLimiter*>(limiter)->process(
@@ -78,6 +100,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
     Uint16 format = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels)) {
         b->frequency_ = frequency;
+        b->channels_ = channels;
+        b->format_ = format;
         b->bytesPerFrame_ = std::max(1, int(SDL_AUDIO_BITSIZE(format) / 8) * channels);
         if (format == AUDIO_F32SYS) {
             b->limiter_ = SoftLimiter(SoftLimiter::Settings{}, frequency, channels);
@@ -85,6 +109,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
             b->limited_ = true;
         }
     }
+    if (!b->format_) b->format_ = kFormat;
     if (!b->limited_)
         Log::warn("audio: the mixer's output is not float; a crowded moment may clip");
     b->owners_.assign(std::size_t(Mix_AllocateChannels(kInitialChannels)), 0);
@@ -99,30 +124,58 @@ MixerAudioBackend::~MixerAudioBackend() {
     for (Voice& v : voices_)
         if (v.tail) Mix_FreeChunk(v.tail);
     voices_.clear();
-    for (auto& [key, c] : chunks_)
-        if (c.chunk) Mix_FreeChunk(c.chunk);
+    for (auto& [key, c] : chunks_) freeCached(c);
     chunks_.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerAudioBackend::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
+MixerAudioBackend::Cached&
+MixerAudioBackend::cacheFor(const std::shared_ptr<const AudioClip>& clip) {
     auto it = chunks_.find(clip.get());
-    if (it != chunks_.end() && it->second.clip.lock() == clip) return it->second.chunk;
+    if (it != chunks_.end() && it->second.clip.lock() == clip) return it->second;
     if (it != chunks_.end()) {
-        if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+        freeCached(it->second);
         chunks_.erase(it);
     }
+    Cached& c = chunks_.emplace(clip.get(), Cached{}).first->second;
+    c.clip = clip;
+    if (clip->length() >= kBackgroundSeconds) {
+        c.decoding = std::async(std::launch::async, [clip, format = format_, channels = channels_,
+                                                     frequency = frequency_] {
+            return convertForMixer(*clip, format, channels, frequency);
+        });
+        return c;
+    }
     const auto& bytes = clip->bytes();
-    Mix_Chunk* chunk = nullptr;
     if (!bytes.empty())
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-    if (!chunk)
+        c.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!c.chunk)
         Log::error("audio clip '{}' does not decode for the mixer: {}", clip->path(),
                    Mix_GetError());
-    chunks_.emplace(clip.get(), Cached{clip, chunk});
-    return chunk;
+    return c;
+}
+
+bool MixerAudioBackend::settle(Cached& c, const std::string& path) {
+    if (!c.decoding.valid()) return true;
+    if (c.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    c.samples = c.decoding.get();
+    if (!c.samples.empty()) c.chunk = Mix_QuickLoad_RAW(c.samples.data(), Uint32(c.samples.size()));
+    if (!c.chunk) Log::error("audio clip '{}' does not decode for the mixer", path);
+    return true;
+}
+
+void MixerAudioBackend::freeCached(Cached& c) {
+    if (c.decoding.valid()) c.decoding.wait(); // its samples go with it
+    if (c.chunk) Mix_FreeChunk(c.chunk);
+    c.chunk = nullptr;
+    c.samples = {};
+}
+
+std::size_t MixerAudioBackend::waitingVoices() const {
+    return std::size_t(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.chunk; }));
 }
 
 MixerAudioBackend::Voice* MixerAudioBackend::find(VoiceId id) {
@@ -150,6 +203,10 @@ void MixerAudioBackend::applyVolume(const Voice& v) const {
 }
 
 bool MixerAudioBackend::start(Voice& v) {
+    if (!v.chunk) { // still decoding: it starts in update, at its position then
+        applyVolume(v);
+        return true;
+    }
     if (v.tail) {
         Mix_FreeChunk(v.tail);
         v.tail = nullptr;
@@ -192,8 +249,10 @@ void MixerAudioBackend::release(Voice& v) {
 VoiceId MixerAudioBackend::play(const std::shared_ptr<const AudioClip>& clip, float volume,
                                 bool loop, float start) {
     if (!clip || clip->isEmpty() || clip->length() <= 0.0f) return 0;
-    Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return 0;
+    Cached& cached = cacheFor(clip);
+    const bool decoding = !settle(cached, clip->path());
+    if (!decoding && !cached.chunk) return 0;
+    Mix_Chunk* chunk = cached.chunk;
     const int channel = freeChannel();
     if (channel < 0) {
         Log::warn("audio: no mixer channel left for '{}'", clip->path());
@@ -279,8 +338,17 @@ int MixerAudioBackend::mixerVolume(VoiceId id) const {
 
 void MixerAudioBackend::update(float realDelta) {
     for (Voice& v : voices_) {
-        if (v.paused) continue;
         const float length = v.clip->length();
+        if (!v.chunk) {
+            if (!v.paused) v.position += realDelta;
+            const auto it = chunks_.find(v.clip.get());
+            if (it == chunks_.end() || !settle(it->second, v.clip->path())) continue;
+            v.chunk = it->second.chunk;
+            if (v.loop && v.position >= length) v.position = std::fmod(v.position, length);
+            if (!v.chunk || !start(v)) release(v);
+            continue;
+        }
+        if (v.paused) continue;
         v.position += realDelta;
         const bool running = Mix_Playing(v.channel) != 0;
         if (v.loop) {
@@ -304,8 +372,8 @@ void MixerAudioBackend::update(float realDelta) {
     if (sinceCollect_ > 10.0f) {
         sinceCollect_ = 0.0f;
         for (auto it = chunks_.begin(); it != chunks_.end();) {
-            if (it->second.clip.expired()) {
-                if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+            if (it->second.clip.expired() && !it->second.decoding.valid()) {
+                freeCached(it->second);
                 it = chunks_.erase(it);
             } else {
                 ++it;

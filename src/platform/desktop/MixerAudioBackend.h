@@ -3,6 +3,8 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoftLimiter.h"
 
+#include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,7 +16,10 @@ namespace platform::desktop {
 
 // Sound through SDL2_mixer: every voice (music or effect) is a chunk on a mixer channel of
 // its own, and channels are added as more voices overlap, so any number can play at once.
-// Clips are decoded (WAV or Ogg, from the clip's bytes) to the mixer's format (float) once. The
+// Clips are decoded (WAV or Ogg, from the clip's bytes) to the mixer's format (float) once; a
+// long one (music) on a thread of its own, so that starting it does not hold up a frame: its
+// voice counts as playing from the call on and is heard from where its clock has got to once
+// the samples are there. The
 // backend keeps each voice's position on its own clock (the real frame time it is given);
 // the mixer says when a voice has run out. The channels sum in float and the sum goes
 // through a SoftLimiter, so a crowded moment is turned down instead of clipping.
@@ -54,6 +59,10 @@ public:
     // The mixer volume (0..128) a voice's channel is set to; -1 for a voice that is gone.
     int mixerVolume(VoiceId voice) const;
     std::size_t voiceCount() const { return voices_.size(); }
+    // Voices whose clip is still being decoded, not yet heard.
+    std::size_t waitingVoices() const;
+    // Clips at least this long decode in the background.
+    static constexpr float kBackgroundSeconds = 3.0f;
     // The mixer's output goes through the limiter (false only if the mixer is not in float).
     bool limited() const { return limited_; }
 
@@ -62,7 +71,7 @@ private:
         VoiceId id = 0;
         int channel = -1;
         std::shared_ptr<const AudioClip> clip;
-        Mix_Chunk* chunk = nullptr; // the whole clip, owned by the cache
+        Mix_Chunk* chunk = nullptr; // the whole clip, owned by the cache; null while it decodes
         Mix_Chunk* tail = nullptr;  // the rest of the clip from a start point, owned here
         float volume = 1.0f;
         bool loop = false;
@@ -73,10 +82,17 @@ private:
     struct Cached {
         std::weak_ptr<const AudioClip> clip;
         Mix_Chunk* chunk = nullptr;
+        // The chunk's samples when decoded here (the mixer does not own them), and the decode
+        // while it runs.
+        std::vector<std::uint8_t> samples;
+        std::future<std::vector<std::uint8_t>> decoding;
     };
 
     MixerAudioBackend() = default;
-    Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
+    Cached& cacheFor(const std::shared_ptr<const AudioClip>& clip);
+    // Takes a finished background decode into the chunk; false while it still runs.
+    bool settle(Cached& c, const std::string& path);
+    void freeCached(Cached& c);
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
     int freeChannel();
@@ -88,6 +104,8 @@ private:
     std::string driver_;
     int frequency_ = 44100;
     int bytesPerFrame_ = 4;
+    int channels_ = 2;
+    std::uint16_t format_ = 0;
     float master_ = 1.0f;
     bool muted_ = false;
     VoiceId nextId_ = 1;

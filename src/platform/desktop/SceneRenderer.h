@@ -56,7 +56,7 @@ public:
     // Uploads the meshes and textures of everything the world's scene may draw (pooled and
     // inactive things, loaded templates) and draws each kind of shading once into one pixel,
     // so that the driver's first use of a state (a software renderer compiles code for it)
-    // falls on the scene's first frame rather than on the first explosion. Before `render`.
+    // falls on the scene's second frame rather than on the first explosion. Before `render`.
     void warmUp(World& world);
     const Stats& stats() const { return stats_; }
 
