@@ -6,11 +6,7 @@
 namespace platform {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-    bool retired = false;
-};
+using Slot = ObjectTable::Entry;
 
 struct Table {
     std::vector<Slot> slots{Slot{}}; // slot 0 stands for null
@@ -34,6 +30,8 @@ ObjectId ObjectTable::acquire(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        entries_ = t.slots.data();
+        count_ = static_cast<std::uint32_t>(t.slots.size());
     }
     Slot& slot = t.slots[index];
     slot.object = object;
@@ -58,13 +56,6 @@ void ObjectTable::release(ObjectId id) {
     // A generation that wraps would revive old ids; retire the slot instead of reusing it.
     if (slot.generation < 0xFFFFFFF0u) t.free.push_back(id.index);
     --t.live;
-}
-
-Object* ObjectTable::resolve(ObjectId id) {
-    const Table& t = table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::uint32_t ObjectTable::liveCount() { return table().live; }

@@ -45,16 +45,32 @@ private:
 // Maps ids to objects. Generations grow when an object retires, so stale ids resolve to null.
 class ObjectTable {
 public:
-    static Object* resolve(ObjectId id);
+    // Inline: every Ref goes through it, many times a frame.
+    static Object* resolve(ObjectId id) {
+        if (id.index == 0 || id.index >= count_) return nullptr;
+        const Entry& e = entries_[id.index];
+        return e.generation == id.generation ? e.object : nullptr;
+    }
     static std::uint32_t liveCount();
     // Room for `count` more live objects than there are now.
     static void reserve(std::size_t count);
+
+    struct Entry {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+        bool retired = false;
+    };
 
 private:
     friend class Object;
     static ObjectId acquire(Object* object);
     static void retire(ObjectId id);
     static void release(ObjectId id);
+
+    // The table's storage as resolve sees it; constant-initialized, so an id resolved before
+    // the first object exists finds nothing.
+    static inline const Entry* entries_ = nullptr;
+    static inline std::uint32_t count_ = 0;
 };
 
 } // namespace platform

@@ -372,6 +372,9 @@ struct PhysicsWorld::Impl {
         // New pairs are found in bulk at each step; finding them at every move costs a tree
         // walk per moved object.
         broadphase.m_deferedcollide = true;
+        // A moved leaf goes back in near where it was instead of from the root: bullets move
+        // every step, and the boxes (so the pairs) are the same either way.
+        broadphase.m_sets[0].m_lkhd = 0;
         dispatcher.setNearCallback(nearCallback);
         // Objects that did not move keep their boxes: followers are refreshed as they move
         // and sleep otherwise; only bodies Bullet moves itself are active.

@@ -1,11 +1,13 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Entity.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -33,11 +35,43 @@ glm::vec2 Camera::halfExtent(float atDepth) const {
     return {halfHeight * aspect(), halfHeight};
 }
 
+const Camera::Projection& Camera::projection() const {
+    std::uint64_t stamp = transform().stamp();
+    std::uintptr_t chain = 0;
+    for (const Entity* a = entity().parent(); a; a = a->parent()) {
+        stamp = std::max(stamp, a->transform().stamp());
+        chain = chain * 1000003u + reinterpret_cast<std::uintptr_t>(a);
+    }
+    const RenderSettings& s = world().service<RenderSettings>();
+    Projection& p = projection_;
+    if (p.stamp == stamp && p.chain == chain && p.width == s.screenWidth() &&
+        p.height == s.screenHeight() && p.orthographic == orthographic &&
+        p.onShortSide == fieldOfViewOnShortSide && p.fieldOfView == fieldOfView &&
+        p.orthographicSize == orthographicSize && p.nearClip == nearClipPlane &&
+        p.farClip == farClipPlane)
+        return p;
+    p.stamp = stamp;
+    p.chain = chain;
+    p.width = s.screenWidth();
+    p.height = s.screenHeight();
+    p.orthographic = orthographic;
+    p.onShortSide = fieldOfViewOnShortSide;
+    p.fieldOfView = fieldOfView;
+    p.orthographicSize = orthographicSize;
+    p.nearClip = nearClipPlane;
+    p.farClip = farClipPlane;
+    p.viewProjection = projectionMatrix() * viewMatrix();
+    p.position = transform().position();
+    p.forward = transform().forward();
+    return p;
+}
+
 glm::vec3 Camera::worldToViewportPoint(const glm::vec3& p) const {
-    const glm::vec4 clip = projectionMatrix() * viewMatrix() * glm::vec4(p, 1.0f);
+    const Projection& view = projection();
+    const glm::vec4 clip = view.viewProjection * glm::vec4(p, 1.0f);
     // A point on the camera's own plane has no projection; keep it finite.
     const float w = std::abs(clip.w) > 1e-12f ? clip.w : (clip.w < 0.0f ? -1e-12f : 1e-12f);
-    const float viewDepth = glm::dot(p - transform().position(), transform().forward());
+    const float viewDepth = glm::dot(p - view.position, view.forward);
     return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, viewDepth};
 }
 

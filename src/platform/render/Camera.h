@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 namespace platform {
 
 class World;
@@ -75,6 +77,20 @@ public:
 private:
     // Half the view's height and width at the given depth.
     glm::vec2 halfExtent(float depth) const;
+
+    // What a projection of a world point needs, kept while the camera's transforms, settings
+    // and the screen stay as they were: units ask for their screen place every frame.
+    struct Projection {
+        std::uint64_t stamp = 0; // largest transform stamp up the chain; 0: never taken
+        std::uintptr_t chain = 0;
+        int width = 0, height = 0;
+        bool orthographic = false, onShortSide = false;
+        float fieldOfView = 0, orthographicSize = 0, nearClip = 0, farClip = 0;
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 position{0.0f}, forward{0.0f};
+    };
+    const Projection& projection() const;
+    mutable Projection projection_;
 };
 
 } // namespace platform

@@ -89,15 +89,10 @@ void RectTransform::setSize(glm::vec2 size) {
 glm::vec2 RectTransform::size() const {
     const Entity* parent = entity().parent();
     const RectTransform* p = parent ? parent->getComponent<RectTransform>() : nullptr;
-    const glm::vec2 parentSize = p ? p->size() : glm::vec2(0.0f);
-    return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return sizeIn(p ? p->size() : glm::vec2(0.0f));
 }
 
-Rect RectTransform::rect() const {
-    const glm::vec2 s = size();
-    const glm::vec2 min = -pivot_ * s;
-    return {min, min + s};
-}
+Rect RectTransform::rect() const { return rectOfSize(size()); }
 
 Rect RectTransform::parentRect() const {
     const Entity* parent = entity().parent();
@@ -144,9 +139,11 @@ bool RectTransform::containsScreenPoint(glm::vec2 screen) const {
     return local && rect().contains(*local);
 }
 
-void RectTransform::refresh() {
+void RectTransform::refresh() { refresh(parentRect()); }
+
+void RectTransform::refresh(const Rect& parent) {
     absorb();
-    const glm::vec2 reference = anchorReference(parentRect());
+    const glm::vec2 reference = anchorReference(parent);
     const glm::vec2 want = reference + anchoredPosition_;
     const glm::vec3& p = transform().localPosition();
     if (p.x != want.x || p.y != want.y) transform().setLocalPosition({want.x, want.y, p.z});

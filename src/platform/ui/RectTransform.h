@@ -78,6 +78,16 @@ public:
     // Brings the Transform's local x/y in line with the layout; the canvas calls it every
     // frame, top down.
     void refresh();
+    // The same with the parent's rectangle at hand: a pass down the tree knows it already.
+    void refresh(const Rect& parent);
+    // size() and rect() for a parent of the given size.
+    glm::vec2 sizeIn(glm::vec2 parentSize) const {
+        return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+    }
+    Rect rectOfSize(glm::vec2 s) const {
+        const glm::vec2 min = -pivot_ * s;
+        return {min, min + s};
+    }
     // The same for this element and everything below it; every setter here does it.
     void refreshTree();
 

@@ -84,11 +84,17 @@ Entity* raycastNode(Entity& e, glm::vec2 p, bool blocks) {
     return rt && rt->containsScreenPoint(p) ? &e : nullptr;
 }
 
-void layoutTree(Entity& e) {
+// Top down with the parent's size at hand, so no element walks up to the canvas for it.
+void layoutTree(Entity& e, glm::vec2 size, const Rect& rect) {
     for (Entity* child : e.children()) {
         if (child->isDestroying() || !child->activeInHierarchy()) continue;
-        if (RectTransform* rt = child->getComponent<RectTransform>()) rt->refresh();
-        layoutTree(*child);
+        if (RectTransform* rt = child->getComponent<RectTransform>()) {
+            rt->refresh(rect);
+            const glm::vec2 childSize = rt->sizeIn(size);
+            layoutTree(*child, childSize, rt->rectOfSize(childSize));
+        } else {
+            layoutTree(*child, glm::vec2(0.0f), Rect{});
+        }
     }
 }
 
@@ -138,7 +144,9 @@ void UiSystem::refreshLayout() {
     // Laying out calls no outside code, so the list stays valid.
     for (Canvas* c : canvases()) {
         c->refresh(screen);
-        layoutTree(c->entity());
+        const RectTransform* rt = c->entity().getComponent<RectTransform>();
+        const glm::vec2 size = rt ? rt->size() : glm::vec2(0.0f);
+        layoutTree(c->entity(), size, rt ? rt->rectOfSize(size) : Rect{});
     }
 }
 

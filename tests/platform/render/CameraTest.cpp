@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -191,6 +192,61 @@ TEST(CameraShortSideTest, TheAngleSpansTheNarrowWayOfEveryScreenShape) {
     EXPECT_GT(cam.verticalFieldOfView(), 36.0f);
     cam.fieldOfViewOnShortSide = false;
     EXPECT_FLOAT_EQ(cam.verticalFieldOfView(), 36.0f) << "off: the angle is vertical as ever";
+}
+
+} // namespace
+
+namespace {
+
+// The projection is kept between calls; every change it depends on must show in the next
+// one, exactly as the matrices give it.
+TEST(CameraProjectionTest, FollowsEveryChangeOfTheCameraAndTheScreen) {
+    World world;
+    world.service<RenderSettings>().setScreenSize(1080, 1920);
+    Entity& rig = world.createEntity("Rig");
+    Entity& other = world.createEntity("OtherRig");
+    other.transform().setPosition({4, 0, 0});
+    Entity& e = world.createEntity("Camera");
+    e.setParent(&rig);
+    e.transform().setLocalPosition({0, 10, -20});
+    Camera& cam = e.addComponent<Camera>();
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the camera moves",
+         [&] {
+             e.transform().setLocalPosition({1, 12, -18});
+         }},
+        {"the camera turns",
+         [&] {
+             e.transform().setEulerAngles({30, 10, 0});
+         }},
+        {"its parent moves",
+         [&] {
+             rig.transform().setPosition({0, 0, 5});
+         }},
+        {"it changes parents", [&] { e.setParent(&other, false); }},
+        {"the field of view", [&] { cam.fieldOfView = 35.0f; }},
+        {"the angle on the short side", [&] { cam.fieldOfViewOnShortSide = true; }},
+        {"the screen", [&] { world.service<RenderSettings>().setScreenSize(1920, 1080); }},
+        {"orthographic", [&] { cam.orthographic = true; }},
+        {"the orthographic size", [&] { cam.orthographicSize = 30.0f; }},
+    };
+    const glm::vec3 p(3, 1, 25);
+    for (const Change& c : changes) {
+        cam.worldToViewportPoint(p); // taken before the change
+        c.apply();
+        const glm::vec4 clip = cam.projectionMatrix() * cam.viewMatrix() * glm::vec4(p, 1);
+        const glm::vec3 v = cam.worldToViewportPoint(p);
+        EXPECT_EQ(v.x, (clip.x / clip.w + 1) * 0.5f) << c.name;
+        EXPECT_EQ(v.y, (clip.y / clip.w + 1) * 0.5f) << c.name;
+        EXPECT_EQ(v.z, glm::dot(p - cam.transform().position(), cam.transform().forward()))
+            << c.name;
+    }
 }
 
 } // namespace
