@@ -64,6 +64,7 @@ void ObjectTable::reserve(std::size_t count) {
     Table& t = table();
     t.slots.reserve(t.slots.size() + count);
     t.free.reserve(t.slots.size() + count);
+    entries_ = t.slots.data(); // reserving may have moved the slots
 }
 
 Object::Object() : id_(ObjectTable::acquire(this)) {}

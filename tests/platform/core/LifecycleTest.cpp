@@ -124,6 +124,18 @@ TEST_F(LifecycleTest, DestroyedSlotIsReusedWithoutReviving) {
     EXPECT_TRUE(Ref<Entity>(b));
 }
 
+TEST_F(LifecycleTest, RefsResolveTheSameAfterTheTableReservesRoom) {
+    Entity& kept = world.createEntity("kept");
+    Entity& gone = world.createEntity("gone");
+    Ref<Entity> keptRef(kept), goneRef(gone);
+    world.destroy(gone);
+    world.step(0.0f);
+    // Far beyond the table's capacity: its storage moves.
+    ObjectTable::reserve(100000);
+    EXPECT_EQ(keptRef.get(), &kept);
+    EXPECT_FALSE(goneRef);
+}
+
 TEST_F(LifecycleTest, TimeScaleZeroFreezesGameClockButNotRealWaits) {
     Recorder& r = make("r");
     bool gameWaitDone = false, realWaitDone = false;
