@@ -172,68 +172,68 @@ TEST_F(MixerAudioBackendTest, ClosingWhileAClipDecodesIsSafe) {
 
 // SDL's "disk" driver writes what the device would play to a file: the real output, after
 // the mixer's post-mix hook.
-TEST(MixerAudioBackendOutputTest, ACrowdOfLoudVoicesComesOutUnderFullScale) {
+class MixerAudioBackendOutputTest : public ::testing::Test {
+protected:
+    static constexpr std::uintmax_t kQuarterSecond = 44100 / 4 * 2 * sizeof(float);
+
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        backend = MixerAudioBackend::open();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        ASSERT_NE(backend, nullptr);
+        if (backend->driver() != "disk") GTEST_SKIP() << "no disk driver in this SDL build";
+    }
+    void TearDown() override {
+        backend.reset();
+        SDL_ClearHints();
+    }
+
+    std::uintmax_t written() const {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        return ec ? 0 : size;
+    }
+    // Lets the device play until `bytes` are written, closes it and reads them back.
+    std::vector<float> recordUntil(std::uintmax_t bytes) {
+        for (int i = 0; i < 500 && written() < bytes; ++i) // a safety net, not a time limit
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        backend.reset();
+        std::ifstream in(file, std::ios::binary);
+        std::vector<float> out(bytes / sizeof(float));
+        in.read(reinterpret_cast<char*>(out.data()), std::streamsize(bytes));
+        if (std::uintmax_t(in.gcount()) != bytes) out.clear();
+        return out;
+    }
+
     desktoptest::TempDir dir;
-    const auto file = dir / "out.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    auto backend = MixerAudioBackend::open();
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    ASSERT_NE(backend, nullptr);
-    if (backend->driver() != "disk") GTEST_SKIP() << "no disk driver in this SDL build";
+    std::filesystem::path file = dir / "out.raw";
+    std::unique_ptr<MixerAudioBackend> backend;
+};
+
+TEST_F(MixerAudioBackendOutputTest, ACrowdOfLoudVoicesComesOutUnderFullScale) {
     EXPECT_TRUE(backend->limited());
 
     // Eight copies of a tone at -1 dBFS, in phase: +17 dBFS summed.
     const auto c = clip(1.0f, 0.89f);
     for (int i = 0; i < 8; ++i) backend->play(c, 1.0f, false, 0.0f);
-    const std::uintmax_t wanted = 44100 / 4 * 2 * sizeof(float); // a quarter of a second
-    for (int i = 0; i < 500; ++i) {                              // a safety net, not a time limit
-        std::error_code ec;
-        if (std::filesystem::file_size(file, ec) >= wanted && !ec) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    backend.reset();
-    SDL_ClearHints();
-
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> out(wanted / sizeof(float));
-    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(wanted));
-    ASSERT_EQ(std::uintmax_t(in.gcount()), wanted);
+    const std::vector<float> out = recordUntil(kQuarterSecond);
+    ASSERT_EQ(out.size() * sizeof(float), kQuarterSecond);
     float peak = 0.0f;
     for (float s : out) peak = std::max(peak, std::fabs(s));
     EXPECT_LE(peak, platform::SoftLimiter().ceiling());
     EXPECT_GT(peak, 0.5f) << "the voices were heard";
 }
 
-TEST(MixerAudioBackendOutputTest, ALongClipDecodedAsideIsHeard) {
-    desktoptest::TempDir dir;
-    const auto file = dir / "out.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    auto backend = MixerAudioBackend::open();
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    ASSERT_NE(backend, nullptr);
-    if (backend->driver() != "disk") GTEST_SKIP() << "no disk driver in this SDL build";
-
+TEST_F(MixerAudioBackendOutputTest, ALongClipDecodedAsideIsHeard) {
     backend->play(clip(MixerAudioBackend::kBackgroundSeconds + 2.0f, 0.5f), 1.0f, false, 0.0f);
     untilDecoded(*backend);
     ASSERT_EQ(backend->waitingVoices(), 0u);
-    std::error_code ec;
-    const std::uintmax_t decodedAt = std::filesystem::file_size(file, ec);
-    const std::uintmax_t wanted = decodedAt + 44100 / 4 * 2 * sizeof(float);
-    for (int i = 0; i < 500; ++i) { // a safety net, not a time limit
-        if (std::filesystem::file_size(file, ec) >= wanted && !ec) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    backend.reset();
-    SDL_ClearHints();
-
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> out(wanted / sizeof(float));
-    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(wanted));
-    ASSERT_EQ(std::uintmax_t(in.gcount()), wanted);
+    const std::uintmax_t decodedAt = written();
+    const std::uintmax_t wanted = decodedAt + kQuarterSecond;
+    const std::vector<float> out = recordUntil(wanted);
+    ASSERT_EQ(out.size() * sizeof(float), wanted);
     float peak = 0.0f;
     for (std::size_t i = decodedAt / sizeof(float); i < out.size(); ++i)
         peak = std::max(peak, std::fabs(out[i]));
