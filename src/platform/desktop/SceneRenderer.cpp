@@ -2,9 +2,9 @@
 
 #include "platform/desktop/SceneRenderer.h"
 
-#include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
 #include "platform/desktop/GlTextureCache.h"
+#include "platform/desktop/Showable.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -449,12 +449,8 @@ void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
 }
 
 void SceneRenderer::warmUp(World& world) {
-    // Everything that may be drawn in this scene: what is in it, shown or not (pools), and
-    // the templates loaded with it (effects made later).
     renderers_.clear();
-    for (Entity* root : world.roots()) root->getComponentsInChildren<Renderer>(renderers_, true);
-    world.templates().forEachPrototype(
-        [this](const Entity& e) { e.getComponentsInChildren<Renderer>(renderers_, true); });
+    gatherShowable(world, renderers_);
     items_.clear();
     for (const Renderer* r : renderers_) {
         if (r->isDestroying()) continue;

@@ -1,8 +1,8 @@
 #include "platform/desktop/UiRenderer.h"
 
-#include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
 #include "platform/desktop/GlTextureCache.h"
+#include "platform/desktop/Showable.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -58,9 +58,7 @@ UiRenderer::UiRenderer(FontLibrary& fonts, GlTextureCache& textures)
 
 void UiRenderer::warmUp(World& world) {
     std::vector<Image*> images;
-    for (Entity* root : world.roots()) root->getComponentsInChildren<Image>(images, true);
-    world.templates().forEachPrototype(
-        [&images](const Entity& e) { e.getComponentsInChildren<Image>(images, true); });
+    gatherShowable(world, images);
     for (const Image* image : images)
         if (const SpritePtr& sprite = image->sprite(); sprite && sprite->texture())
             textures_.get(sprite->texture(), world.resources());
