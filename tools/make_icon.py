@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Writes dist/tankgame.png, the program's 256 x 256 icon (no third-party modules).
+"""Writes the program's icon in the hicolor theme's sizes (no third-party modules):
+dist/icons/hicolor/<N>x<N>/apps/tankgame.png for N in SIZES.
 
-A blue tank seen from above on a warm rounded tile, drawn with 4 x 4 supersampling.
-Run from anywhere; the output is deterministic.
+A blue tank seen from above on a warm rounded tile, drawn on a 256 x 256 design grid with
+4 x 4 supersampling at each size. Run from anywhere; the output is deterministic.
 """
 import math
 import struct
 import zlib
 from pathlib import Path
 
-OUT = Path(__file__).resolve().parent.parent / "dist/tankgame.png"
-SIZE = 256
+OUT = Path(__file__).resolve().parent.parent / "dist/icons/hicolor"
+SIZES = (48, 64, 128, 256, 512)
+GRID = 256  # the design's units
 SS = 4  # samples per pixel side
 
 TILE = (0.96, 0.78, 0.42)  # warm sand
@@ -54,19 +56,20 @@ def colour_at(x, y):
     return c
 
 
-def render():
-    rgba = bytearray(SIZE * SIZE * 4)
+def render(size):
+    rgba = bytearray(size * size * 4)
     step = 1.0 / SS
-    for py in range(SIZE):
-        for px in range(SIZE):
+    unit = GRID / size
+    for py in range(size):
+        for px in range(size):
             r = g = b = a = 0.0
             for sy in range(SS):
                 for sx in range(SS):
-                    c = colour_at(px + (sx + 0.5) * step, py + (sy + 0.5) * step)
+                    c = colour_at((px + (sx + 0.5) * step) * unit, (py + (sy + 0.5) * step) * unit)
                     if c is None:
                         continue
                     r, g, b, a = r + c[0], g + c[1], b + c[2], a + 1
-            i = (py * SIZE + px) * 4
+            i = (py * size + px) * 4
             if a:
                 rgba[i:i + 4] = bytes(
                     (round(255 * r / a), round(255 * g / a), round(255 * b / a), round(255 * a / SS**2)))
@@ -89,5 +92,7 @@ def write_png(path, width, height, rgba):
 
 
 if __name__ == "__main__":
-    write_png(OUT, SIZE, SIZE, render())
-    print(f"wrote {OUT}")
+    for n in SIZES:
+        out = OUT / f"{n}x{n}/apps/tankgame.png"
+        write_png(out, n, n, render(n))
+        print(f"wrote {out}")
