@@ -1,5 +1,6 @@
 #include "app/DesktopApp.h"
 
+#include "app/GameVersion.h"
 #include "app/HostOverlay.h"
 #include "app/SessionRunner.h"
 #include "host/SimulatedHost.h"
@@ -47,6 +48,7 @@ std::optional<int> DesktopApp::run(const Options& o,
     platform::desktop::DesktopLoop::Options lo;
     lo.app = "tankgame";
     lo.title = "坦克大战 Tank";
+    lo.version = app::gameVersion();
     lo.screenshot = o.screenshot;
     lo.at = o.at;
     lo.atRealTime = o.atRealTime;

@@ -113,6 +113,34 @@ TEST(WindowRunTest, ASessionReplayedInTheWindowPrintsItsSnapshots) {
     EXPECT_EQ(snapshots, 1);
 }
 
+// A recording and a log sent with a report both say which build made them: the version that
+// --version prints, the log file in its first line.
+TEST(WindowRunTest, TheRecordingAndTheLogNameTheProgramsVersion) {
+    const ProgramRun versionRun = runCommand(std::string(TANK_GAME_BINARY) + " --version");
+    ASSERT_EQ(versionRun.status, 0);
+    ASSERT_FALSE(versionRun.lines.empty());
+    const std::string version = versionRun.lines[0].substr(std::string("tankgame ").size());
+    ASSERT_FALSE(version.empty());
+
+    TempDir home;
+    ASSERT_FALSE(home.path.empty());
+    const std::string record = home.path + "/rec.jsonl";
+    const ProgramRun run =
+        runCommand(windowCommand(home, "--level 1 --size 90x160 --frames 5 --record " + record));
+    ASSERT_EQ(run.status, 0);
+
+    const auto script = platform::SessionScript::load(record);
+    ASSERT_TRUE(script);
+    ASSERT_FALSE(script->lines().empty());
+    EXPECT_EQ(script->lines()[0].kind, platform::SessionKind::Start);
+    EXPECT_EQ(script->lines()[0].version, version);
+
+    std::istringstream log(readFile(home.path + "/tankgame/tankgame.log"));
+    std::string first;
+    ASSERT_TRUE(std::getline(log, first)) << "no log file";
+    EXPECT_TRUE(first.ends_with("[info] tankgame " + version)) << first;
+}
+
 #endif
 
 } // namespace

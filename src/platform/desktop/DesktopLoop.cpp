@@ -257,6 +257,8 @@ void DesktopLoop::setUpWorld() {
     State& s = *s_;
     const std::filesystem::path logFile = s.stateDir / (o_.app + ".log");
     Log::setFile(logFile);
+    // A log sent with a report says first which build wrote it.
+    if (!o_.version.empty()) Log::info("{} {}", o_.app, o_.version);
     Log::info("settings: {}", s.settingsFile.string());
     Log::info("log: {}", logFile.string());
     Log::info("game store: {}", o_.dataDir);

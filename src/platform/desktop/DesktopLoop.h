@@ -32,6 +32,7 @@ public:
     struct Options {
         std::string app = "tankgame"; // names the settings and log directories
         std::string title = "Tank";
+        std::string version;    // the log file's first line: "<app> <version>"
         std::string screenshot; // a PNG at game time `at`, then exit
         double at = 2.0;
         bool atRealTime = false; // `at` on the real clock (a paused game's game time stands still)
