@@ -188,6 +188,9 @@ int main(int argc, char** argv) {
     CLI::App cli{"Tank game: a single-player 3D tank shooter"};
     Options opt;
     cli.set_version_flag("--version", std::string("tankgame ") + app::gameVersion());
+    // Wide enough for the longest option with its checks, so that every description stands
+    // apart from its option (the man page is made from this text).
+    cli.get_formatter()->column_width(50);
     cli.add_flag("--headless", opt.headless, "Run without a window at a fixed frame time");
     cli.add_option("--frames", opt.frames,
                    "Frames to run (headless: 600 by default; in the window: report the mean frame "
