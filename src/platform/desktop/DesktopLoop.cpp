@@ -55,6 +55,9 @@ struct FrameClock {
     // compiling its shader variants) fall inside it.
     double worstSettled = 0.0;
     long frames = 0;
+    // Processor time of the whole process (every thread) over the measured frames.
+    double cpuStart = -1.0;
+    double cpu = 0.0;
 
     void add(double frameWork, double frameInterval) {
         work += frameWork;
@@ -438,9 +441,13 @@ void DesktopLoop::pace(std::uint64_t frameStart) {
 bool DesktopLoop::measure(std::uint64_t frameStart, std::uint64_t workEnd) {
     State& s = *s_;
     if (o_.frames <= 0) return true;
-    if (++s.loopFrames > 1)
+    // The measured frames' processor time runs from the end of the first (the scene load).
+    if (++s.loopFrames == 1) s.clock.cpuStart = ProcessClock::cpuSeconds();
+    if (s.loopFrames > 1) {
         s.clock.add(double(workEnd - frameStart) / s.frequency,
                     double(SDL_GetPerformanceCounter() - frameStart) / s.frequency);
+        if (s.clock.cpuStart >= 0.0) s.clock.cpu = ProcessClock::cpuSeconds() - s.clock.cpuStart;
+    }
     return s.clock.frames < o_.frames;
 }
 
@@ -449,6 +456,7 @@ void DesktopLoop::reportTiming() {
     if (o_.frames <= 0 || s.clock.frames <= 0) return;
     const double interval = s.clock.interval / double(s.clock.frames) * 1000.0;
     const double work = s.clock.work / double(s.clock.frames) * 1000.0;
+    const double cpu = s.clock.cpu / double(s.clock.frames) * 1000.0;
     const glm::ivec2 size = s.window->drawableSize();
     const nlohmann::json report = {{"mode", "window"},
                                    {"scene", s.world->sceneName()},
@@ -461,6 +469,7 @@ void DesktopLoop::reportTiming() {
                                    {"worst_frame_ms", s.clock.worstInterval * 1000.0},
                                    {"worst_frame_after_1s_ms", s.clock.worstSettled * 1000.0},
                                    {"worst_work_ms", s.clock.worstWork * 1000.0},
+                                   {"cpu_ms_per_frame", cpu},
                                    {"first_frame_s", s.firstFrame},
                                    {"scene_draw_calls", s.renderer->scene().stats().drawCalls},
                                    {"scene_instances", s.renderer->scene().stats().instances},
@@ -468,8 +477,9 @@ void DesktopLoop::reportTiming() {
                                    {"renderer", s.window->glDescription()}};
     (o_.report ? *o_.report : std::cout)
         << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
-    Log::info("mean frame time {:.2f} ms ({:.2f} ms of work) over {} frames", interval, work,
-              s.clock.frames);
+    Log::info("mean frame time {:.2f} ms ({:.2f} ms of work, {:.2f} ms of processor time) over {} "
+              "frames",
+              interval, work, cpu, s.clock.frames);
 }
 
 void DesktopLoop::writeFrameLog() {
