@@ -73,6 +73,7 @@ TEST(WindowRunTest, ABattleInTheWindowGivesAPictureATimingLineAndARecording) {
     EXPECT_GT(timing["worst_frame_after_1s_ms"].get<double>(), 0.0);
     EXPECT_LE(timing["worst_frame_after_1s_ms"].get<double>(),
               timing["worst_frame_ms"].get<double>());
+    EXPECT_GT(timing["cpu_ms_per_frame"].get<double>(), 0.0);
 
     const auto script = platform::SessionScript::load(record);
     ASSERT_TRUE(script);

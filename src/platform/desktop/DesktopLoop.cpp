@@ -55,6 +55,10 @@ struct FrameClock {
     // compiling its shader variants) fall inside it.
     double worstSettled = 0.0;
     long frames = 0;
+    long drawn = 0; // frames that were drawn, not left as they were on screen
+    // Processor time of the whole process (every thread) over the measured frames.
+    double cpuStart = -1.0;
+    double cpu = 0.0;
 
     void add(double frameWork, double frameInterval) {
         work += frameWork;
@@ -68,8 +72,9 @@ struct FrameClock {
 
 // One row of the frame log: the counter at the end of each phase of a frame.
 struct FramePhases {
-    std::uint64_t start, events, step, scene, draw, swap, finish, end;
+    std::uint64_t start, events, step, gather, draw, swap, finish, end;
     std::size_t glyphs; // in the atlas after the frame: a rise means glyphs were rasterised
+    bool drawn;         // false: the frame repeated the picture on screen, nothing was sent
 };
 
 } // namespace
@@ -102,7 +107,8 @@ struct DesktopLoop::State {
     std::uint64_t last = 0;
     float step = 0.0f;
     FrameClock clock;
-    std::uint64_t sceneDrawn = 0;    // the world (scene and canvases) drawn, before the overlay
+    std::uint64_t gathered = 0;      // the frame's draws gathered, before any reaches GL
+    bool redraw = true;              // the window's picture may be lost: draw the next frame
     std::vector<FramePhases> phases; // reserved up front: logging must not add work to a frame
     long loopFrames = 0;             // the first performs the start hook's scene load
     double firstFrame = -1.0;        // seconds from the process start to the first frame's swap
@@ -140,21 +146,22 @@ std::optional<int> DesktopLoop::run(const Options& options, const Hooks& hooks) 
         p.events = SDL_GetPerformanceCounter();
         running = loop.stepWorld() && running;
         p.step = SDL_GetPerformanceCounter();
-        loop.draw();
-        p.scene = s.sceneDrawn;
+        p.drawn = loop.draw();
+        p.gather = s.gathered;
         running = loop.takeScreenshot() && running;
         p.draw = SDL_GetPerformanceCounter();
-        s.window->swap();
+        if (p.drawn) s.window->swap();
         p.swap = SDL_GetPerformanceCounter();
         // Measuring: wait for the drawing itself, which a driver may still be doing.
-        if (options.frames > 0) glFinish();
+        if (options.frames > 0 && p.drawn) glFinish();
         p.finish = SDL_GetPerformanceCounter();
         if (s.firstFrame < 0.0) {
             s.firstFrame = ProcessClock::sinceStart();
             State::mark("first frame shown");
             loop.openGamepads();
         }
-        loop.pace(p.start);
+        loop.pace(p.start, p.drawn);
+        if (p.drawn && s.loopFrames > 0) ++s.clock.drawn;
         running = loop.measure(p.start, p.finish) && running;
         p.end = SDL_GetPerformanceCounter();
         p.glyphs = s.renderer->ui().atlas().glyphCount();
@@ -345,6 +352,10 @@ bool DesktopLoop::handleEvents() {
                 s.settings.windowWidth = e.window.data1;
                 s.settings.windowHeight = e.window.data2;
             }
+            // The window system may have lost what the window showed.
+            if (ev == SDL_WINDOWEVENT_EXPOSED || ev == SDL_WINDOWEVENT_SHOWN ||
+                ev == SDL_WINDOWEVENT_RESTORED || ev == SDL_WINDOWEVENT_SIZE_CHANGED)
+                s.redraw = true;
             continue;
         }
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
@@ -408,17 +419,20 @@ bool DesktopLoop::stepWorld() {
     return running;
 }
 
-void DesktopLoop::draw() {
+bool DesktopLoop::draw() {
     State& s = *s_;
     const glm::vec2 screen(s.drawable);
-    s.renderer->render(*s.world, s.drawable);
-    s.sceneDrawn = SDL_GetPerformanceCounter();
+    s.renderer->prepare(*s.world, s.drawable);
+    // The focus mark and the shell's overlay go in the canvases' pass: one upload, one draw.
     UiRenderer& painter = s.renderer->ui();
-    painter.begin(s.drawable);
     if (s.input->focusVisible())
         if (const auto r = s.input->focusHighlight()) painter.focusMark(*s.world, *r);
     s.shell->draw(painter, screen, s.world->time().realTime);
-    painter.end();
+    s.gathered = SDL_GetPerformanceCounter();
+    // A screenshot reads the frame back, so it is always drawn.
+    const bool drawn = s.renderer->present(s.redraw || s.screenshotMode);
+    s.redraw = false;
+    return drawn;
 }
 
 bool DesktopLoop::takeScreenshot() {
@@ -429,10 +443,14 @@ bool DesktopLoop::takeScreenshot() {
     return false;
 }
 
-void DesktopLoop::pace(std::uint64_t frameStart) {
+void DesktopLoop::pace(std::uint64_t frameStart, bool drawn) {
     const State& s = *s_;
-    if (s.window->vsync() || s.maxFps <= 0 || s.screenshotMode) return;
-    const double budget = 1.0 / double(s.maxFps);
+    if (s.screenshotMode) return;
+    // Without a swap, vsync holds nothing back: an undrawn frame waits out a 60 Hz frame
+    // (unless it is being measured).
+    const bool capped = !s.window->vsync() && s.maxFps > 0;
+    if (drawn ? !capped : (!capped && o_.frames > 0)) return;
+    const double budget = 1.0 / double(capped ? s.maxFps : 60);
     const double spent = double(SDL_GetPerformanceCounter() - frameStart) / s.frequency;
     if (spent + 0.001 < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
 }
@@ -440,9 +458,13 @@ void DesktopLoop::pace(std::uint64_t frameStart) {
 bool DesktopLoop::measure(std::uint64_t frameStart, std::uint64_t workEnd) {
     State& s = *s_;
     if (o_.frames <= 0) return true;
-    if (++s.loopFrames > 1)
+    // The measured frames' processor time runs from the end of the first (the scene load).
+    if (++s.loopFrames == 1) s.clock.cpuStart = ProcessClock::cpuSeconds();
+    if (s.loopFrames > 1) {
         s.clock.add(double(workEnd - frameStart) / s.frequency,
                     double(SDL_GetPerformanceCounter() - frameStart) / s.frequency);
+        if (s.clock.cpuStart >= 0.0) s.clock.cpu = ProcessClock::cpuSeconds() - s.clock.cpuStart;
+    }
     return s.clock.frames < o_.frames;
 }
 
@@ -451,10 +473,12 @@ void DesktopLoop::reportTiming() {
     if (o_.frames <= 0 || s.clock.frames <= 0) return;
     const double interval = s.clock.interval / double(s.clock.frames) * 1000.0;
     const double work = s.clock.work / double(s.clock.frames) * 1000.0;
+    const double cpu = s.clock.cpu / double(s.clock.frames) * 1000.0;
     const glm::ivec2 size = s.window->drawableSize();
     const nlohmann::json report = {{"mode", "window"},
                                    {"scene", s.world->sceneName()},
                                    {"frames", s.clock.frames},
+                                   {"frames_drawn", s.clock.drawn},
                                    {"size", {size.x, size.y}},
                                    {"vsync", s.window->vsync()},
                                    {"max_fps", s.window->vsync() ? 0 : s.maxFps},
@@ -463,6 +487,7 @@ void DesktopLoop::reportTiming() {
                                    {"worst_frame_ms", s.clock.worstInterval * 1000.0},
                                    {"worst_frame_after_1s_ms", s.clock.worstSettled * 1000.0},
                                    {"worst_work_ms", s.clock.worstWork * 1000.0},
+                                   {"cpu_ms_per_frame", cpu},
                                    {"first_frame_s", s.firstFrame},
                                    {"scene_draw_calls", s.renderer->scene().stats().drawCalls},
                                    {"scene_instances", s.renderer->scene().stats().instances},
@@ -470,8 +495,9 @@ void DesktopLoop::reportTiming() {
                                    {"renderer", s.window->glDescription()}};
     (o_.report ? *o_.report : std::cout)
         << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
-    Log::info("mean frame time {:.2f} ms ({:.2f} ms of work) over {} frames", interval, work,
-              s.clock.frames);
+    Log::info("mean frame time {:.2f} ms ({:.2f} ms of work, {:.2f} ms of processor time) over {} "
+              "frames",
+              interval, work, cpu, s.clock.frames);
 }
 
 void DesktopLoop::writeFrameLog() {
@@ -481,16 +507,16 @@ void DesktopLoop::writeFrameLog() {
     const auto ms = [&s](std::uint64_t from, std::uint64_t to) {
         return double(to - from) / s.frequency * 1000.0;
     };
-    out << "frame,start_ms,events_ms,step_ms,render_ms,overlay_ms,swap_ms,finish_ms,pace_ms,total_"
-           "ms,"
-           "glyphs\n";
+    out << "frame,start_ms,events_ms,step_ms,gather_ms,draw_ms,swap_ms,finish_ms,pace_ms,total_ms,"
+           "glyphs,drawn\n";
     const std::uint64_t origin = s.phases.front().start;
     for (std::size_t i = 0; i < s.phases.size(); ++i) {
         const FramePhases& p = s.phases[i];
-        out << fmt::format("{},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{}\n",
-                           i, ms(origin, p.start), ms(p.start, p.events), ms(p.events, p.step),
-                           ms(p.step, p.scene), ms(p.scene, p.draw), ms(p.draw, p.swap),
-                           ms(p.swap, p.finish), ms(p.finish, p.end), ms(p.start, p.end), p.glyphs);
+        out << fmt::format(
+            "{},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{},{:d}\n", i,
+            ms(origin, p.start), ms(p.start, p.events), ms(p.events, p.step), ms(p.step, p.gather),
+            ms(p.gather, p.draw), ms(p.draw, p.swap), ms(p.swap, p.finish), ms(p.finish, p.end),
+            ms(p.start, p.end), p.glyphs, int(p.drawn));
     }
     if (!out) Log::error("frame log '{}' could not be written", o_.frameLog);
 }

@@ -18,10 +18,12 @@ namespace platform::desktop {
 
 // The game in a window, and the frame loop that drives it: SDL events, one world step on
 // the real frame time (a fixed 1/60 s when taking a screenshot or measuring), the scene and
-// UI, the shell's overlay, swap, then the frame cap when vsync is off. It sets up the world's
-// desktop services: the GL text measurer for the UI, the SDL2_mixer audio backend (muted
-// while the window is out of focus), the window's input (with recording and replay), and
-// it keeps the program's settings in $XDG_CONFIG_HOME/<app>/settings.json and the log in
+// UI with the shell's overlay in the same pass, swap, then the frame cap when vsync is off.
+// A frame that would show exactly the picture on screen is neither drawn nor swapped (a
+// screen that does not change costs next to nothing); the loop then waits out the frame. It sets up
+// the world's desktop services: the GL text measurer for the UI, the SDL2_mixer audio backend
+// (muted while the window is out of focus), the window's input (with recording and replay), and it
+// keeps the program's settings in $XDG_CONFIG_HOME/<app>/settings.json and the log in
 // $XDG_STATE_HOME/<app>/<app>.log.
 //
 // Keys of its own: F11 and Alt+Enter toggle desktop fullscreen, M mutes (both rebindable
@@ -81,9 +83,10 @@ private:
     // One frame, in this order; each returns false once the loop should end.
     bool handleEvents();
     bool stepWorld();
-    void draw();
+    // Whether the frame was drawn (and wants a swap).
+    bool draw();
     bool takeScreenshot();
-    void pace(std::uint64_t frameStart);
+    void pace(std::uint64_t frameStart, bool drawn);
     bool measure(std::uint64_t frameStart, std::uint64_t workEnd);
     void reportTiming();
     void writeFrameLog();

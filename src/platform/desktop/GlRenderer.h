@@ -33,6 +33,13 @@ public:
 
     // The scene through its cameras, then the UI on top, into the bound framebuffer.
     void render(World& world, glm::ivec2 framebuffer);
+    // The same in two steps. prepare gathers the frame: the scene's draws and the UI pass,
+    // which stays open for painting over the canvases (ui().rect, text, ...). present draws
+    // it, unless `force` is false and it would repeat the last frame it drew exactly (no
+    // change of draws, meshes, textures or glyphs): then the bound framebuffer is left alone
+    // and it returns false.
+    void prepare(World& world, glm::ivec2 framebuffer);
+    bool present(bool force);
 
     // The measurer the world's UI should use, backed by these fonts.
     std::unique_ptr<TextMeasurer> makeTextMeasurer();
@@ -52,6 +59,9 @@ private:
     std::uint64_t frames_ = 0;
     std::optional<std::string> shownScene_; // the scene of the last frame
     bool warmUpDue_ = false;                // its drawing is warmed up on its next frame
+    bool warmedUp_ = false;                 // this frame's warm-up drew into the framebuffer
+    bool drawn_ = false;                    // a frame has been drawn
+    std::uint64_t drawnMeshes_ = 0, drawnTextures_ = 0; // the caches' revisions it saw
 };
 
 } // namespace platform::desktop

@@ -114,6 +114,7 @@ const GlTextureCache::Entry& GlTextureCache::get(const std::shared_ptr<const Tex
         entries_.erase(it);
     }
 
+    ++revision_;
     Entry e;
     if (texture->inMemory()) {
         e.width = texture->width();
@@ -146,6 +147,7 @@ void GlTextureCache::collect() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.owner.expired()) {
             if (it->second.entry.id) glDeleteTextures(1, &it->second.entry.id);
+            ++revision_;
             it = entries_.erase(it);
         } else {
             ++it;

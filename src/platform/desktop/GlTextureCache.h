@@ -44,6 +44,8 @@ public:
     // Frees the GL textures of Texture objects that are gone.
     void collect();
     std::size_t size() const { return entries_.size(); }
+    // Counts GL textures made and freed: while it stands, every id shows the same picture.
+    std::uint64_t revision() const { return revision_; }
 
     // RGBA rows from the top, as a new GL texture, with mipmaps or plain bilinear.
     static unsigned upload(int width, int height, std::span<const std::uint8_t> rgba,
@@ -59,6 +61,7 @@ private:
     };
     std::unordered_map<const Texture*, Slot> entries_;
     unsigned white_ = 0;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace platform::desktop

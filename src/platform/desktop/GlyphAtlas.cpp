@@ -51,6 +51,7 @@ void GlyphAtlas::trim() {
     Log::debug("font: glyph atlas full ({} pages, {} glyphs); starting over", used_,
                glyphs_.size());
     glyphs_.clear();
+    ++revision_;
     for (std::size_t i = 0; i < used_; ++i) {
         Page& p = pages_[i];
         std::fill(p.coverage.begin(), p.coverage.end(), std::uint8_t(0));
@@ -131,6 +132,7 @@ GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* face, int pixels, char32_t c) 
                 page->coverage.data() + std::size_t(glY + h - 1 - row) * kPageSize + std::size_t(x);
             for (int col = 0; col < w; ++col) dst[col] = src[col * 4 + 3];
         }
+        ++revision_;
         page->dirtyMinY = std::min(page->dirtyMinY, glY);
         page->dirtyMaxY = std::max(page->dirtyMaxY, glY + h);
         const float inv = 1.0f / float(kPageSize);

@@ -48,6 +48,8 @@ public:
     void trim();
     std::size_t pageCount() const { return used_; }
     std::size_t glyphCount() const { return glyphs_.size(); }
+    // Counts changes to the pages' pictures: equal counts, the same pictures.
+    std::uint64_t revision() const { return revision_; }
 
 private:
     struct Page {
@@ -64,6 +66,7 @@ private:
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<Page> pages_;
     std::size_t used_ = 0; // pages_ in use; trimmed pages stay allocated for reuse
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace platform::desktop

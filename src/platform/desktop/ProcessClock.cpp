@@ -29,4 +29,10 @@ double ProcessClock::sinceStart() {
     return bootSeconds - double(startTicks) / double(ticksPerSecond);
 }
 
+double ProcessClock::cpuSeconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return -1.0;
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 } // namespace platform::desktop

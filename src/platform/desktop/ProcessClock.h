@@ -8,6 +8,9 @@ namespace platform::desktop {
 class ProcessClock {
 public:
     static double sinceStart();
+    // Processor seconds this process has used so far, summed over all its threads (the GL
+    // driver's workers too); negative when it cannot be read.
+    static double cpuSeconds();
 };
 
 } // namespace platform::desktop

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace platform::desktop {
 namespace {
@@ -60,6 +61,8 @@ QuadBatch::QuadBatch() : program_("ui", kVertex, kFragment) {
     glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     vertices_.reserve(6 * 1024);
     segments_.reserve(256);
+    drawnVertices_.reserve(6 * 1024);
+    drawnSegments_.reserve(256);
 }
 
 QuadBatch::~QuadBatch() {
@@ -77,6 +80,9 @@ void QuadBatch::begin(glm::ivec2 framebuffer, unsigned whiteTexture) {
     segments_.clear();
     clip_.reset();
     segments_.push_back(Segment{texture_, clip_, 0});
+}
+
+void QuadBatch::end() {
     glViewport(0, 0, framebuffer_.x, framebuffer_.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -89,13 +95,33 @@ void QuadBatch::begin(glm::ivec2 framebuffer, unsigned whiteTexture) {
     glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(uTex_, 0);
     glBindSampler(0, sampler_);
-}
-
-void QuadBatch::end() {
     draw();
     glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    vertices_.swap(drawnVertices_);
+    segments_.swap(drawnSegments_);
+    drawnFramebuffer_ = framebuffer_;
+    vertices_.clear();
+    segments_.clear();
+}
+
+bool QuadBatch::repeatsLast() const {
+    static_assert(sizeof(Vertex) == 8 * sizeof(float), "vertices compare as bytes: no padding");
+    if (framebuffer_ != drawnFramebuffer_ || vertices_.size() != drawnVertices_.size() ||
+        segments_.size() != drawnSegments_.size())
+        return false;
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        const Segment &a = segments_[i], &b = drawnSegments_[i];
+        if (a.texture != b.texture || a.clip != b.clip || a.first != b.first) return false;
+    }
+    return vertices_.empty() || std::memcmp(vertices_.data(), drawnVertices_.data(),
+                                            vertices_.size() * sizeof(Vertex)) == 0;
+}
+
+void QuadBatch::skip() {
+    vertices_.clear();
+    segments_.clear();
 }
 
 void QuadBatch::setClip(const std::optional<Rect>& clip) {
@@ -176,8 +202,6 @@ void QuadBatch::draw() {
         ++drawCalls_;
     }
     glBindVertexArray(0);
-    vertices_.clear();
-    segments_.clear();
 }
 
 } // namespace platform::desktop

@@ -15,6 +15,7 @@ namespace platform::desktop {
 // collected and drawn in as few calls as the order allows: a new texture or clip rectangle
 // starts a new draw. Nothing reaches the driver before `end`, which sends all vertices at once
 // and then draws, so textures the pass reads may still change until then (the glyph atlas).
+// A pass that would draw exactly what the last drawn one did can be left undrawn (`skip`).
 // Used for the UI canvas and everything drawn over it.
 class QuadBatch {
 public:
@@ -31,6 +32,11 @@ public:
 
     void begin(glm::ivec2 framebuffer, unsigned whiteTexture);
     void end();
+    // Whether the pass so far holds the very vertices and draws the last `end` drew, into a
+    // framebuffer of the same size.
+    bool repeatsLast() const;
+    // Ends the pass without drawing anything.
+    void skip();
 
     // Pixels outside the rectangle are left alone until the next call; nullopt clears it.
     void setClip(const std::optional<Rect>& clip);
@@ -63,6 +69,10 @@ private:
     std::size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Segment> segments_;
+    // What the last `end` drew.
+    std::vector<Vertex> drawnVertices_;
+    std::vector<Segment> drawnSegments_;
+    glm::ivec2 drawnFramebuffer_{-1};
     unsigned texture_ = 0;
     unsigned white_ = 0;
     std::optional<Rect> clip_;

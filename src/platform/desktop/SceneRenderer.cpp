@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -213,19 +214,22 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::gatherLights(World& world) {
     lights_.clear();
     for (Entity* root : world.roots()) root->getComponentsInChildren<Light>(lights_, false);
-    lightCount_ = 0;
-    for (const Light* l : lights_) {
-        if (!l->enabled() || lightCount_ == kMaxLights) continue;
-        lightDir_[lightCount_] = glm::normalize(l->direction());
-        lightColor_[lightCount_] = glm::vec3(l->color) * l->intensity;
-        ++lightCount_;
+    Lighting& l = lighting_;
+    l.count = 0;
+    for (const Light* light : lights_) {
+        if (!light->enabled() || l.count == kMaxLights) continue;
+        l.dir[l.count] = glm::normalize(light->direction());
+        l.color[l.count] = glm::vec3(light->color) * light->intensity;
+        ++l.count;
     }
-    if (lightCount_ == 0 && lights_.empty()) {
+    if (l.count == 0 && lights_.empty()) {
         // A scene without lights still shows its shapes: a soft sun from above, behind.
-        lightDir_[0] = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
-        lightColor_[0] = glm::vec3(0.8f);
-        lightCount_ = 1;
+        l.dir[0] = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
+        l.color[0] = glm::vec3(0.8f);
+        l.count = 1;
     }
+    // Slots past the count are not sent; zeroed, they cannot make two frames look different.
+    for (int i = l.count; i < kMaxLights; ++i) l.dir[i] = l.color[i] = glm::vec3(0.0f);
 }
 
 glm::vec3 SceneRenderer::ambientTint(const glm::vec4& ambient) {
@@ -236,21 +240,26 @@ glm::vec3 SceneRenderer::ambientTint(const glm::vec4& ambient) {
     return glm::mix(glm::vec3(1.0f), hue, kAmbientTintStrength);
 }
 
-void SceneRenderer::applyLighting(const RenderSettings& settings) {
+void SceneRenderer::computeLighting(const RenderSettings& settings) {
     const glm::vec3 tint = ambientTint(settings.ambientLight());
-    const glm::vec3 sky = tint * kSkyFill, ground = tint * kGroundFill;
+    lighting_.sky = tint * kSkyFill;
+    lighting_.ground = tint * kGroundFill;
     const Fog& fog = settings.fog();
-    fogColor_ = glm::vec3(fog.color);
-    const glm::vec2 fogRange =
+    lighting_.fogColor = glm::vec3(fog.color);
+    lighting_.fogRange =
         fog.enabled() ? glm::vec2(fog.start, 1.0f / (fog.end - fog.start)) : glm::vec2(0.0f);
+}
+
+void SceneRenderer::applyLighting() {
+    const Lighting& l = lighting_;
     for (const Pass& p : passes_) {
         p.program.use();
-        glUniform3fv(p.uFillSky, 1, glm::value_ptr(sky));
-        glUniform3fv(p.uFillGround, 1, glm::value_ptr(ground));
-        glUniform2fv(p.uFog, 1, glm::value_ptr(fogRange));
-        glUniform1i(p.uLightCount, lightCount_);
-        glUniform3fv(p.uLightDir, lightCount_, glm::value_ptr(lightDir_[0]));
-        glUniform3fv(p.uLightColor, lightCount_, glm::value_ptr(lightColor_[0]));
+        glUniform3fv(p.uFillSky, 1, glm::value_ptr(l.sky));
+        glUniform3fv(p.uFillGround, 1, glm::value_ptr(l.ground));
+        glUniform2fv(p.uFog, 1, glm::value_ptr(l.fogRange));
+        glUniform1i(p.uLightCount, l.count);
+        glUniform3fv(p.uLightDir, l.count, glm::value_ptr(l.dir[0]));
+        glUniform3fv(p.uLightColor, l.count, glm::value_ptr(l.color[0]));
     }
 }
 
@@ -286,7 +295,7 @@ void SceneRenderer::describe(World& world, const Renderer& r, const GlMeshCache:
 }
 
 void SceneRenderer::collect(World& world, const Camera& camera, const glm::mat4& viewProjection) {
-    items_.clear();
+    const std::size_t first = items_.size();
     const std::array<glm::vec4, 6> planes = frustumPlanes(viewProjection);
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
@@ -321,26 +330,27 @@ void SceneRenderer::collect(World& world, const Camera& camera, const glm::mat4&
     // Opaque first, grouped into batches; then translucent from far to near. Ties fall back
     // on the order the renderers were found in, so equal things never swap places between
     // frames (a stable sort would allocate).
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].sequence = std::uint32_t(i);
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        const bool ta = (a.flags & kTranslucent) != 0, tb = (b.flags & kTranslucent) != 0;
-        if (ta != tb) return tb;
-        if (ta) {
-            if (a.depth != b.depth) return a.depth > b.depth;
-        } else {
-            if (a.flags != b.flags) return a.flags < b.flags;
-            if (a.texture != b.texture) return a.texture < b.texture;
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        }
-        return a.sequence < b.sequence;
-    });
-    makeBatches();
+    for (std::size_t i = first; i < items_.size(); ++i) items_[i].sequence = std::uint32_t(i);
+    std::sort(items_.begin() + std::ptrdiff_t(first), items_.end(),
+              [](const Item& a, const Item& b) {
+                  const bool ta = (a.flags & kTranslucent) != 0, tb = (b.flags & kTranslucent) != 0;
+                  if (ta != tb) return tb;
+                  if (ta) {
+                      if (a.depth != b.depth) return a.depth > b.depth;
+                  } else {
+                      if (a.flags != b.flags) return a.flags < b.flags;
+                      if (a.texture != b.texture) return a.texture < b.texture;
+                      if (a.mesh != b.mesh) return a.mesh < b.mesh;
+                  }
+                  return a.sequence < b.sequence;
+              });
+    makeBatches(first);
 }
 
-void SceneRenderer::makeBatches() {
-    batches_.clear();
+void SceneRenderer::makeBatches(std::size_t firstItem) {
+    const std::size_t firstBatch = batches_.size();
     std::size_t opaque = 0;
-    for (std::size_t start = 0; start < items_.size();) {
+    for (std::size_t start = firstItem; start < items_.size();) {
         const Item& first = items_[start];
         std::size_t end = start + 1;
         float nearest = first.farDepth;
@@ -355,25 +365,29 @@ void SceneRenderer::makeBatches() {
     }
     // Opaque batches by the far side of their nearest thing: the ground, whose far side is
     // the farthest of all, is drawn after whatever stands on it and shades only what shows.
-    std::sort(batches_.begin(), batches_.begin() + std::ptrdiff_t(opaque),
+    const auto opaqueBegin = batches_.begin() + std::ptrdiff_t(firstBatch);
+    std::sort(opaqueBegin, opaqueBegin + std::ptrdiff_t(opaque),
               [](const Batch& a, const Batch& b) {
                   if (a.order != b.order) return a.order < b.order;
                   return a.first < b.first;
               });
 }
 
-void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
+void SceneRenderer::uploadInstances() {
     if (items_.empty()) return;
     instances_.clear();
     for (const Item& i : items_) instances_.push_back(i.instance);
-
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
     // Orphaning lets the driver keep drawing from last frame's data.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+}
 
+void SceneRenderer::drawBatches(const glm::mat4& viewProjection, std::size_t firstBatch,
+                                std::size_t batchCount) {
+    if (batchCount == 0) return;
     for (const Pass& p : passes_) {
         p.program.use();
         glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -387,7 +401,8 @@ void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
     int fogBlack = -1;
     unsigned texture = ~0u;
 
-    for (const Batch& batch : batches_) {
+    for (std::size_t b = firstBatch; b < firstBatch + batchCount; ++b) {
+        const Batch& batch = batches_[b];
         const Item& first = items_[batch.first];
         const bool translucent = (first.flags & kTranslucent) != 0;
         const int wantBlend = translucent ? ((first.flags & kAdditive) ? 2 : 1) : 0;
@@ -420,7 +435,7 @@ void SceneRenderer::drawItems(const glm::mat4& viewProjection) {
         // Fogged light adds nothing: additive things fade to black instead.
         const int wantFogBlack = (first.flags & kAdditive) ? 1 : 0;
         if (wantFogBlack != fogBlack) {
-            const glm::vec3 fogColour = wantFogBlack ? glm::vec3(0.0f) : fogColor_;
+            const glm::vec3 fogColour = wantFogBlack ? glm::vec3(0.0f) : lighting_.fogColor;
             glUniform3fv(pass.uFogColor, 1, glm::value_ptr(fogColour));
             fogBlack = wantFogBlack;
         }
@@ -469,8 +484,10 @@ void SceneRenderer::warmUp(World& world) {
         // One pixel, cleared by the frame that follows.
         glViewport(0, 0, 1, 1);
         glEnable(GL_DEPTH_TEST);
-        makeBatches();
-        drawItems(glm::mat4(1.0f));
+        batches_.clear();
+        makeBatches(0);
+        uploadInstances();
+        drawBatches(glm::mat4(1.0f), 0, batches_.size());
     }
     Log::debug("renderer: warmed {} kinds of drawing from {} renderers", kinds, renderers_.size());
     renderers_.clear();
@@ -479,14 +496,16 @@ void SceneRenderer::warmUp(World& world) {
 }
 
 void SceneRenderer::render(World& world, glm::ivec2 framebuffer) {
-    stats_ = {};
-    glViewport(0, 0, framebuffer.x, framebuffer.y);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    // Meshes wind their front faces clockwise.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
+    prepare(world, framebuffer);
+    draw();
+}
 
+void SceneRenderer::prepare(World& world, glm::ivec2 framebuffer) {
+    stats_ = {};
+    framebuffer_ = framebuffer;
+    views_.clear();
+    items_.clear();
+    batches_.clear();
     cameras_.clear();
     for (const Ref<Camera>& ref : world.service<RenderSettings>().cameras())
         if (Camera* c = ref.get(); c && c->isActiveAndEnabled()) cameras_.push_back(c);
@@ -495,41 +514,86 @@ void SceneRenderer::render(World& world, glm::ivec2 framebuffer) {
     for (std::size_t i = 1; i < cameras_.size(); ++i)
         for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
             std::swap(cameras_[j], cameras_[j - 1]);
-    if (cameras_.empty()) {
+    lighting_ = {};
+    if (!cameras_.empty()) {
+        renderers_.clear();
+        for (Entity* root : world.roots())
+            root->getComponentsInChildren<Renderer>(renderers_, false);
+        gatherLights(world);
+        computeLighting(world.service<RenderSettings>());
+    }
+    for (const Camera* camera : cameras_) {
+        View v;
+        v.background = views_.empty() ? camera->backgroundColor : glm::vec4(0.0f);
+        v.viewProjection = camera->projectionMatrix() * camera->drawnViewMatrix();
+        v.eye = camera->drawnPosition();
+        v.firstBatch = std::uint32_t(batches_.size());
+        collect(world, *camera, v.viewProjection);
+        v.batchCount = std::uint32_t(batches_.size()) - v.firstBatch;
+        views_.push_back(v);
+    }
+    // The lists point at components; none of it may outlive the frame.
+    renderers_.clear();
+    lights_.clear();
+    cameras_.clear();
+}
+
+void SceneRenderer::draw() {
+    stats_.drawCalls = stats_.instances = 0;
+    glViewport(0, 0, framebuffer_.x, framebuffer_.y);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Meshes wind their front faces clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    if (views_.empty()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
+    } else {
+        applyLighting();
+        uploadInstances();
     }
-
-    renderers_.clear();
-    for (Entity* root : world.roots()) root->getComponentsInChildren<Renderer>(renderers_, false);
-    gatherLights(world);
-
-    applyLighting(world.service<RenderSettings>());
-
     bool first = true;
-    for (const Camera* camera : cameras_) {
+    for (const View& v : views_) {
         if (first) {
-            const glm::vec4& bg = camera->backgroundColor;
-            glClearColor(bg.x, bg.y, bg.z, 1.0f);
+            glClearColor(v.background.x, v.background.y, v.background.z, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             first = false;
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        const glm::mat4 viewProjection = camera->projectionMatrix() * camera->drawnViewMatrix();
-        collect(world, *camera, viewProjection);
-        applyEye(camera->drawnPosition());
-        drawItems(viewProjection);
+        applyEye(v.eye);
+        drawBatches(v.viewProjection, v.firstBatch, v.batchCount);
     }
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    // The lists point at components; none of it may outlive the frame.
-    renderers_.clear();
-    lights_.clear();
-    cameras_.clear();
+    // Kept to compare the next frame with; the entries they point at are the caches' own.
+    items_.swap(drawnItems_);
+    batches_.swap(drawnBatches_);
+    views_.swap(drawnViews_);
+    drawnLighting_ = lighting_;
+    drawnFramebuffer_ = framebuffer_;
     items_.clear();
     batches_.clear();
+    views_.clear();
+}
+
+bool SceneRenderer::repeatsLast() const {
+    if (framebuffer_ != drawnFramebuffer_ || !(lighting_ == drawnLighting_) ||
+        views_ != drawnViews_ || items_.size() != drawnItems_.size() ||
+        batches_.size() != drawnBatches_.size())
+        return false;
+    for (std::size_t i = 0; i < batches_.size(); ++i)
+        if (batches_[i].first != drawnBatches_[i].first ||
+            batches_[i].count != drawnBatches_[i].count)
+            return false;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item &a = items_[i], &b = drawnItems_[i];
+        if (a.mesh != b.mesh || a.texture != b.texture || a.flags != b.flags ||
+            std::memcmp(&a.instance, &b.instance, sizeof(Instance)) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace platform::desktop

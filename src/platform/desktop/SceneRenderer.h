@@ -51,8 +51,16 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Into the bound framebuffer of the given size in pixels.
+    // Into the bound framebuffer of the given size in pixels: prepare, then draw.
     void render(World& world, glm::ivec2 framebuffer);
+    // Gathers what the cameras see, without a GL call; nothing of the world is kept past it.
+    void prepare(World& world, glm::ivec2 framebuffer);
+    // Draws what the last prepare gathered.
+    void draw();
+    // Whether the last prepare gathered exactly what the last draw drew (the same draws, to
+    // the byte, into a framebuffer of the same size): the picture would come out the same,
+    // as long as no mesh or texture changed its contents in between.
+    bool repeatsLast() const;
     // Uploads the meshes and textures of everything the world's scene may draw (pooled and
     // inactive things, loaded templates) and draws each kind of shading once into one pixel,
     // so that the driver's first use of a state (a software renderer compiles code for it)
@@ -96,15 +104,39 @@ private:
         float order = 0.0f;
     };
 
+    // One camera's share of a frame: its items and batches follow those of the cameras before.
+    struct View {
+        glm::vec4 background{0.0f}; // cleared to by the first view only
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 eye{0.0f};
+        std::uint32_t firstBatch = 0, batchCount = 0;
+        bool operator==(const View&) const = default;
+    };
+    // The values every pass's lighting uniforms take.
+    struct Lighting {
+        glm::vec3 sky{0.0f}, ground{0.0f};
+        glm::vec2 fogRange{0.0f};
+        glm::vec3 fogColor{0.0f};
+        int count = 0;
+        glm::vec3 dir[kMaxLights]{};
+        glm::vec3 color[kMaxLights]{};
+        bool operator==(const Lighting&) const = default;
+    };
+
     static std::uint32_t shaderFlags(std::string_view shader);
+    // Appends the items the camera sees and their batches.
     void collect(World& world, const Camera& camera, const glm::mat4& viewProjection);
     // The item of a renderer, but for its place (model, depths).
     void describe(World& world, const Renderer& r, const GlMeshCache::Entry* entry, Item& item);
-    void makeBatches();
+    // Batches for the items from `first` on, appended.
+    void makeBatches(std::size_t first);
     void gatherLights(World& world);
-    void applyLighting(const RenderSettings& settings);
+    void computeLighting(const RenderSettings& settings);
+    void applyLighting();
     void applyEye(const glm::vec3& eye);
-    void drawItems(const glm::mat4& viewProjection);
+    // Sends every item's instance data, once a frame.
+    void uploadInstances();
+    void drawBatches(const glm::mat4& viewProjection, std::size_t first, std::size_t count);
 
     GlMeshCache& meshes_;
     GlTextureCache& textures_;
@@ -128,11 +160,16 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Item> items_;
     std::vector<Batch> batches_;
+    std::vector<View> views_;
     std::vector<Instance> instances_;
-    glm::vec3 lightDir_[kMaxLights];
-    glm::vec3 lightColor_[kMaxLights];
-    int lightCount_ = 0;
-    glm::vec3 fogColor_{0.0f};
+    Lighting lighting_;
+    glm::ivec2 framebuffer_{0};
+    // What the last draw drew, to tell a frame that would repeat it.
+    std::vector<Item> drawnItems_;
+    std::vector<Batch> drawnBatches_;
+    std::vector<View> drawnViews_;
+    Lighting drawnLighting_;
+    glm::ivec2 drawnFramebuffer_{-1};
     Stats stats_;
 };
 

@@ -344,7 +344,7 @@ void SdlInputSource::poll(World& world, Input& input) {
     const glm::vec2 keys = keyboardStick();
     const glm::vec2 pad = padStick();
     stick_ = glm::length(pad) > glm::length(keys) ? pad : keys;
-    Joystick* joystick = Joystick::find(world);
+    Joystick* joystick = Joystick::find(world, joystick_);
     if (stick_ != glm::vec2(0.0f)) {
         if (joystick) joystick->setExternalValue(stick_);
         stickActive_ = true;

@@ -3,6 +3,7 @@
 #include "platform/desktop/SessionRecorder.h"
 #include "platform/desktop/UiFocus.h"
 #include "platform/input/InputSource.h"
+#include "platform/input/Joystick.h"
 #include "platform/input/Key.h"
 
 #include <SDL_events.h>
@@ -94,6 +95,7 @@ private:
     static bool keysDriveJoystick(World& world);
 
     JoystickKeys keys_;
+    Ref<Joystick> joystick_; // found once, not by a search over every entity each frame
     std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<InputSource> inner_;
     std::vector<Pending> pending_;

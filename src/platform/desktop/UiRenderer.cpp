@@ -74,7 +74,14 @@ void UiRenderer::begin(glm::ivec2 framebuffer) {
 void UiRenderer::end() {
     atlas_.upload(); // the pass's new glyphs, before anything of it is drawn
     batch_.end();
+    drawnAtlas_ = atlas_.revision();
+    canvasDrawCalls_ = batch_.drawCalls();
     viewports_.clear(); // entities: not kept past the frame
+}
+
+void UiRenderer::skip() {
+    batch_.skip();
+    viewports_.clear();
 }
 
 void UiRenderer::rect(const Rect& r, const glm::vec4& color) { batch_.rect(r, color); }
@@ -115,16 +122,21 @@ void UiRenderer::focusMark(World& world, const Rect& r) {
 }
 
 void UiRenderer::render(World& world, glm::ivec2 framebuffer) {
+    collect(world, framebuffer);
+    end();
+}
+
+void UiRenderer::collect(World& world, glm::ivec2 framebuffer) {
+    begin(framebuffer);
     UiSystem* ui = world.findService<UiSystem>();
     if (!ui) return;
-    begin(framebuffer);
     for (Canvas* canvas : ui->canvases()) {
         clip_.reset();
         batch_.setClip(clip_);
         drawTree(world, canvas->entity());
     }
-    end();
-    canvasDrawCalls_ = batch_.drawCalls();
+    clip_.reset();
+    batch_.setClip(clip_);
 }
 
 void UiRenderer::drawTree(World& world, Entity& e) {

@@ -29,13 +29,16 @@ class GlTextureCache;
 // their shadow and outline, and so the parts of sliders and buttons; colours carry the alpha
 // of the alpha groups above. A pressed button is drawn with everything below it at its
 // press scale. A scroll view clips what lies below its viewport. It also draws plain
-// rectangles, text and the focus mark in framebuffer pixels over the game.
+// rectangles, text and the focus mark in framebuffer pixels over the game, in the same pass.
+// A pass that would draw just what the last one drew may be skipped, leaving it on screen.
 class UiRenderer {
 public:
     UiRenderer(FontLibrary& fonts, GlTextureCache& textures);
 
     // Draws the canvases; the UI's world x/y are framebuffer pixels.
     void render(World& world, glm::ivec2 framebuffer);
+    // Begins a pass with the canvases in it; painting may follow until end (or skip).
+    void collect(World& world, glm::ivec2 framebuffer);
     // Uploads the pictures of every image the world's scene may show (hidden panels, loaded
     // templates), so that a panel's first showing does not read and decode them.
     void warmUp(World& world);
@@ -53,11 +56,16 @@ public:
     // setFocusSprite), pulsing on the real clock, or a plain frame without one.
     void focusMark(World& world, const Rect& r);
     void end();
+    // Whether the pass so far would draw exactly what the last end drew, glyphs included.
+    bool repeatsLast() const { return atlas_.revision() == drawnAtlas_ && batch_.repeatsLast(); }
+    // Ends the pass without drawing.
+    void skip();
 
     // Resource path of the focus mark's picture; empty for a plain frame.
     void setFocusSprite(std::string path) { focusSprite_ = std::move(path); }
 
-    // Draws of the last canvas pass (render), and of the painting since the last begin.
+    // Draws of the last pass that drew (its canvases and what was painted over them), and of
+    // the painting since the last begin.
     int canvasDrawCalls() const { return canvasDrawCalls_; }
     int drawCalls() const { return batch_.drawCalls(); }
     const GlyphAtlas& atlas() const { return atlas_; }
@@ -97,6 +105,7 @@ private:
     TextLabel::EffectPasses passes_;
     std::string focusSprite_;
     int canvasDrawCalls_ = 0;
+    std::uint64_t drawnAtlas_ = ~0ull; // the atlas's revision at the last end
 };
 
 } // namespace platform::desktop

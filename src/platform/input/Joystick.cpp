@@ -19,6 +19,16 @@ Joystick* Joystick::find(World& world) {
     return e ? e->getComponent<Joystick>() : nullptr;
 }
 
+Joystick* Joystick::find(World& world, Ref<Joystick>& kept) {
+    if (Joystick* j = kept.get(); j && !j->isDestroying()) {
+        const Entity& e = j->entity();
+        if (!e.isDestroying() && e.activeInHierarchy() && e.tag() == kTag) return j;
+    }
+    Joystick* found = find(world);
+    kept = found;
+    return found;
+}
+
 glm::vec2 Joystick::shape(glm::vec2 raw, float deadZone, AxisOptions axes) {
     if (!std::isfinite(raw.x) || !std::isfinite(raw.y)) return glm::vec2(0.0f);
     if (axes == AxisOptions::Horizontal) raw.y = 0.0f;

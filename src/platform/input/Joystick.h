@@ -48,6 +48,10 @@ public:
 
     // The joystick on the active entity tagged "MoveBar", or null.
     static Joystick* find(World& world);
+    // The same for a caller asking every frame: the one kept from its last call while that is
+    // still on an active entity tagged "MoveBar", else a search over every entity (whose
+    // answer is kept).
+    static Joystick* find(World& world, Ref<Joystick>& kept);
     // The value for a raw offset (in half sizes of the background).
     static glm::vec2 shape(glm::vec2 raw, float deadZone, AxisOptions axes);
 

@@ -113,7 +113,7 @@ void ScriptedInputSource::poll(World& world, Input& input) {
         run(world, input, line, firstFrame);
     }
     if (stick_) {
-        if (Joystick* j = Joystick::find(world)) j->setExternalValue(*stick_);
+        if (Joystick* j = Joystick::find(world, joystick_)) j->setExternalValue(*stick_);
     }
 }
 

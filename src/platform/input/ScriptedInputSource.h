@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/input/InputSource.h"
+#include "platform/input/Joystick.h"
 #include "platform/input/SessionScript.h"
 
 #include <glm/glm.hpp>
@@ -66,6 +67,7 @@ private:
     double now_ = 0.0;
     std::optional<glm::vec2> releaseAt_; // the click lifted on this poll
     std::optional<glm::vec2> stick_;
+    Ref<Joystick> joystick_; // the one the stick last held
     bool quit_ = false;
 };
 

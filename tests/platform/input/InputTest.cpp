@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace platform;
 
 namespace {
@@ -184,6 +186,40 @@ TEST_F(JoystickTest, DraggingFromInsideGivesNormalisedValuesAndReleaseSnapsBack)
     world.step(0.02f);
     EXPECT_EQ(stick->value(), glm::vec2(0.0f));
     EXPECT_EQ(handle->anchoredPosition(), glm::vec2(0.0f));
+}
+
+TEST_F(JoystickTest, AKeptJoystickIsAnsweredOnlyWhileItStillQualifies) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, Entity&)> retire;
+    };
+    const Case cases[] = {
+        {"deactivated", [](World&, Entity& e) { e.setActive(false); }},
+        {"untagged", [](World&, Entity& e) { e.setTag("Untagged"); }},
+        {"destroyed", [](World& w, Entity& e) { w.destroy(e); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Entity& canvas = uitest::canvas(w);
+        auto make = [&](const char* name) {
+            RectTransform& bg = uitest::element(w, canvas, name, {100, 100});
+            bg.entity().setTag(Joystick::kTag);
+            return &bg.entity().addComponent<Joystick>();
+        };
+        Joystick* first = make("First");
+        Joystick* spare = make("Spare");
+        w.step(0.02f);
+        Ref<Joystick> kept;
+        EXPECT_EQ(Joystick::find(w, kept), first);
+        EXPECT_EQ(kept.get(), first);
+        c.retire(w, first->entity());
+        EXPECT_EQ(Joystick::find(w, kept), spare);
+        w.step(0.02f);
+        EXPECT_EQ(Joystick::find(w, kept), spare);
+        spare->entity().setActive(false);
+        EXPECT_EQ(Joystick::find(w, kept), nullptr);
+    }
 }
 
 TEST_F(JoystickTest, APressOutsideDoesNotGrabIt) {
