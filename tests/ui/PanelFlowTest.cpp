@@ -145,6 +145,14 @@ TEST_F(PanelFlowTest, HudShowsCoinsAndWavesAndTheLifeBarAlsoWhilePaused) {
     hud->RefState();
     EXPECT_EQ(hud->gold->text(), "金币:250");
 
+    // The counter follows the wave director with no pickup to refresh it.
+    LanguageManager::mLanguage = Language::English;
+    const int waves = GameLevel::current_sub_level_info->wave_num;
+    ASSERT_GT(waves, 1);
+    NPCManager::currentWaveNum = waves;
+    frame();
+    EXPECT_EQ(hud->waver->text(), "Waver" + std::to_string(waves) + "/" + std::to_string(waves));
+
     click(hud->pauseBtn.get());
     ASSERT_EQ(world.time().timeScale, 0.0f);
     PlayerManager::playerHP = 25.0f;
