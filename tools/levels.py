@@ -29,6 +29,13 @@ def is_boss_sub(level, sub):
     return sub == 3 or (level == 7 and sub == 2)
 
 
+def waves(k, level, sub):
+    """Every wave of a boss sub-level brings the boss, so from four waves on it has one wave
+    fewer: with as many bosses as waves, 3-3 and 4-3 were walls that new players lost five to
+    seven times in a row. Its units keep the health of the full count."""
+    return WAVE_NUM(k) - (1 if is_boss_sub(level, sub) and WAVE_NUM(k) > 3 else 0)
+
+
 def groups(k, level, sub):
     """(kind, health, damage, count, boss) rows; the counts add up to at least NPC_NUM."""
     boss_sub = is_boss_sub(level, sub)
@@ -65,7 +72,7 @@ def main():
             k = k0 + sub - 1
             lines.append(
                 f'    <SubLevel SubLevelId="{sub}" Name="{level}-{sub}" NpcNum="{NPC_NUM(k)}" '
-                f'WaveNum="{WAVE_NUM(k)}" WaveInterval="{INTERVAL(k):g}">'
+                f'WaveNum="{waves(k, level, sub)}" WaveInterval="{INTERVAL(k):g}">'
             )
             for kind, blood, dmg, num, boss in groups(k, level, sub):
                 lines.append(

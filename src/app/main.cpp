@@ -319,6 +319,11 @@ int main(int argc, char** argv) {
         return app::runCampaign(run, std::cout,
                                 [&opt](platform::World& world) { return startWorld(world, opt); });
     }
+    // Every run is seeded with a number it can print, so that any run can be replayed.
+    if (!opt.seed) {
+        opt.seed = std::random_device{}();
+        platform::Random::seed(*opt.seed);
+    }
     std::vector<app::PrefSetting> prefs;
     for (const std::string& text : opt.prefs) prefs.push_back(*app::parsePrefSetting(text));
     // Scripted values go to a store in memory unless --data-dir names one.
@@ -328,7 +333,7 @@ int main(int argc, char** argv) {
     battle.frames = cli.count("--frames") ? opt.frames : 0;
     battle.maxSeconds = opt.maxSeconds;
     battle.autoplay = opt.autoplay;
-    battle.seed = opt.seed.value_or(0);
+    battle.seed = *opt.seed;
     battle.upgrades = upgrades;
 #if TANK_HAS_DESKTOP
     if (!opt.headless) {
@@ -341,11 +346,6 @@ int main(int argc, char** argv) {
         desktop.resourceRoot = opt.resources;
         desktop.session = opt.session;
         if (!desktop.record.empty()) {
-            // A recording replays on its own only with the seed it was played with.
-            if (!opt.seed) {
-                opt.seed = std::random_device{}();
-                platform::Random::seed(*opt.seed);
-            }
             // The clock too: the sign-in days depend on the date, not only on the time played.
             desktop.recordStart = {{"version", app::gameVersion()},
                                    {"seed", *opt.seed},

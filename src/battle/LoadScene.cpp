@@ -9,10 +9,11 @@
 
 void LoadScene::HideScenePanels() {
     // The reward dialogs last: the battle runs on behind a shop, so a win can come while the
-    // free-coins dialog is open over it, and it must not follow into the next battle.
+    // free-coins dialog is open over it, and it must not follow into the next battle. A
+    // mini-game lost its scene's half with the scene, and its stopped clock must not follow.
     static constexpr std::string_view kPanels[] = {
-        "WinPanel",     "LostPanel", "PausePanel", "LevelPanel",    "ShopPanel",
-        "UpgradePanel", "MainPanel", "GamePanel",  "GetCoinsPanel", "BrawnPanel"};
+        "WinPanel",  "LostPanel", "PausePanel",    "LevelPanel", "ShopPanel", "UpgradePanel",
+        "MainPanel", "GamePanel", "GetCoinsPanel", "BrawnPanel", "FDPanel",   "FDYPanel"};
     UIManager& ui = UIManager::Instance();
     for (std::string_view panel : kPanels) ui.HidePanel(panel);
 }

@@ -59,6 +59,9 @@ void NPC::InitData(int index_, int npc_id_, float blood, float damage_, int boss
     // life; it stays idle until its own first check finds the tank within gun range.
     npcDis = kUnmeasured;
     if (BulletFlower* gun = bulletFlower.get()) gun->setEnabled(false);
+    // The unit was enabled by its pool before its kind was known here: the first bomb's delay
+    // counts from now, whatever kind the template named.
+    if (npc_id == kBombLayer) bombTime = world().time().time + kFirstBombDelay;
 }
 
 void NPC::onEnable() {

@@ -67,6 +67,7 @@ protected:
     Elements elements() override { return ElementsOf(*this, "Icon_"); }
     std::string_view reportPrefix() const override { return "icon_"; }
     bool showSpecial(const QELNaviteAdData& adInfo, const QELNaviteAdItem& item) override;
+    bool placesCard() const override { return false; } // the host's layout hints place it
     void showRoot() override;
     void hideRoot() override;
     void bindButtons() override;

@@ -251,8 +251,9 @@ void ClientIdeMessage::callImgArr(const std::string& imgStr) {
                    shorten(imgStr));
     } else {
         const std::string_view slotText = std::string_view(imgStr).substr(0, at);
-        const std::string_view pictureText =
-            std::string_view(imgStr).substr(at + kDelimiter.size());
+        // A host may append pieces of its own after the picture; they are not ours to read.
+        std::string_view pictureText = std::string_view(imgStr).substr(at + kDelimiter.size());
+        pictureText = pictureText.substr(0, pictureText.find(kDelimiter));
         const std::optional<int> slot = parseInt(slotText);
         if (!pictureText.empty()) {
             if (!slot) Log::warn("callImgArr: slot '{}' is not a number", shorten(slotText));

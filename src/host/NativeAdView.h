@@ -88,6 +88,8 @@ public:
     // "onCallNativeClose".
     bool onMessage(std::string_view name, const platform::MessageArg& arg) override;
     void start() override;
+    // The card makes room for the controls on screen as they come and go.
+    void lateUpdate() override;
 
 protected:
     virtual Elements elements() = 0;
@@ -105,6 +107,8 @@ protected:
     virtual std::string_view reportPrefix() const = 0;
     // The icon view's own step before the picture table; true when it has shown the record.
     virtual bool showSpecial(const QELNaviteAdData&, const QELNaviteAdItem&) { return false; }
+    // Whether the game places the card (AdCardLayout); false where the host's hints do.
+    virtual bool placesCard() const { return true; }
     // Shows the advertisement's root (the icon view also its group).
     virtual void showRoot();
     virtual void hideRoot();
@@ -138,4 +142,7 @@ private:
                          std::vector<platform::Ref<platform::Image>>& f);
 
     std::uint64_t showCount_ = 0; // which advertisement late pictures belong to
+    glm::vec2 cardSize_{0.0f};    // the card's natural size, in its canvas's units
+    bool cardWanted_ = false;     // an advertisement is up; its card shows where it fits
+    void placeCard();
 };

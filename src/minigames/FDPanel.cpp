@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "ui/ClockStop.h"
 #include "ui/PanelButtons.h"
 #include "ui/PanelSound.h"
 #include "ui/UIManager.h"
@@ -51,13 +52,13 @@ void FDPanel::ShowPanel() {
     const bool zh = LanguageManager::mLanguage == Language::Chinese;
     if (platform::TextLabel* l = fdContext.get()) l->setText(zh ? t.contextZh : t.contextEn);
     if (platform::TextLabel* l = fdBtnText.get()) l->setText(zh ? t.buttonZh : t.buttonEn);
-    world().time().timeScale = 0.0f;
+    ClockStop::Apply(world());
 }
 
 void FDPanel::HidePanel(std::function<void()> cellBack) {
     BasePanel::HidePanel(std::move(cellBack));
     if (platform::Entity* root = world().findWithTag(kTag)) world().destroy(*root);
-    world().time().timeScale = 1.0f;
+    ClockStop::Apply(world());
 }
 
 platform::Routine FDPanel::ShowItem(int index) {

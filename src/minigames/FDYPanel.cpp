@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "ui/ClockStop.h"
 #include "ui/PanelButtons.h"
 #include "ui/PanelSound.h"
 #include "ui/UIManager.h"
@@ -34,7 +35,7 @@ void FDYPanel::open() {
 void FDYPanel::ShowPanel() {
     BasePanel::ShowPanel();
     startRoutine(ShowItem());
-    world().time().timeScale = 0.0f;
+    ClockStop::Apply(world());
 }
 
 void FDYPanel::HidePanel(std::function<void()> cellBack) {
@@ -45,7 +46,7 @@ void FDYPanel::HidePanel(std::function<void()> cellBack) {
         rain->ClearBtn();
     }
     if (platform::Entity* root = world().findWithTag(kTag)) world().destroy(*root);
-    world().time().timeScale = 1.0f;
+    ClockStop::Apply(world());
 }
 
 platform::Routine FDYPanel::ShowItem() {

@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "progress/BrawnManager.h"
+#include "ui/ClockStop.h"
 #include "ui/UIManager.h"
 #include "ui/panels/GamePanel.h"
 #include "ui/panels/MainPanel.h"
@@ -36,8 +37,8 @@ LuckyReward::Prize LuckyReward::Grant(std::string_view hidePanel) {
         BrawnManager::Instance().AddCoins(prize.amount);
     else
         BrawnManager::Instance().AddBrawns(prize.amount);
-    if (platform::World* world = platform::World::current()) world->time().timeScale = 1.0f;
     if (!hidePanel.empty()) UIManager::Instance().HidePanel(hidePanel);
+    if (platform::World* world = platform::World::current()) ClockStop::Apply(*world);
     if (auto* tips = UIManager::Instance().ShowPanel<TipsPanel>()) {
         tips->UpdateContext(prize.type, prize.amount, [] {
             // Only live panels are refreshed: asking for a missing one would create it.

@@ -60,6 +60,7 @@ void BasePanel::ApplySafeArea(int v) {
 
 void BasePanel::PanelFadeIn() {
     entity().setActive(true);
+    if (auto* g = panelCanvasGroup.get()) g->setBlocksRaycasts(true);
     if (auto* g = canvasGroup.get()) g->setAlpha(0.0f);
     if (auto* g = panelCanvasGroup.get()) g->setAlpha(0.0f);
     if (auto* g = canvasGroup.get()) Tweens::fade(*g, 1.0f, 0.3f).unscaled();
@@ -77,17 +78,19 @@ void BasePanel::PanelFadeIn() {
 
 void BasePanel::PanelFadeOut() {
     hiding_ = true;
+    // A panel on its way out lets touches through to what lies under it.
+    if (auto* g = panelCanvasGroup.get()) g->setBlocksRaycasts(false);
     if (auto* g = canvasGroup.get()) g->setAlpha(1.0f);
     if (platform::RectTransform* form = formTransForm.get()) {
         platform::Entity& fe = form->entity();
         fe.transform().setLocalPosition({0, 0, 0});
-        Tweens::moveLocalY(fe, -1100.0f, 0.5f).ease(Ease::OutQuint).unscaled();
+        hideTweens_[0] = Tweens::moveLocalY(fe, -1100.0f, 0.5f).ease(Ease::OutQuint).unscaled();
         fe.transform().setLocalScale(glm::vec3(1.0f));
-        Tweens::scale(fe, 0.0f, 0.3f).unscaled();
+        hideTweens_[1] = Tweens::scale(fe, 0.0f, 0.3f).unscaled();
     }
-    // The final fades run on the game clock: a hide at time scale 0 completes only once the
-    // clock runs again.
-    platform::Sequence fades = Tweens::sequence(entity());
+    // Every part of the hide runs on the unscaled clock: a panel hidden over a paused game
+    // (time scale 0) must still go away.
+    platform::Sequence fades = Tweens::sequence(entity()).unscaled();
     if (auto* g = canvasGroup.get()) fades.append(Tweens::fade(*g, 0.0f, 0.5f));
     if (auto* g = panelCanvasGroup.get()) {
         auto fade = Tweens::fade(*g, 0.0f, 0.5f).onComplete([this] {
@@ -99,6 +102,19 @@ void BasePanel::PanelFadeOut() {
         else
             fades.append(fade);
     }
+    hideTweens_[2] = fades;
+}
+
+void BasePanel::CancelHide() {
+    if (!hiding_) return;
+    for (platform::TweenHandleBase& t : hideTweens_) t.kill();
+    hiding_ = false;
+    hideCellBack = nullptr;
+    if (auto* g = panelCanvasGroup.get()) g->setBlocksRaycasts(true);
+    if (platform::RectTransform* form = formTransForm.get()) {
+        form->entity().transform().setLocalPosition({0, 0, 0});
+        form->entity().transform().setLocalScale(glm::vec3(1.0f));
+    }
 }
 
 void BasePanel::ButtonsAnime() {
@@ -107,7 +123,8 @@ void BasePanel::ButtonsAnime() {
         platform::Entity* b = ref.get();
         if (!b) continue;
         b->transform().setLocalScale(glm::vec3(0.0f));
-        Tweens::scale(*b, 1.0f, fadeTime).ease(Ease::OutBounce).onComplete([ref] {
+        // Unscaled, so that buttons of a panel opened over a paused game pop in too.
+        Tweens::scale(*b, 1.0f, fadeTime).ease(Ease::OutBounce).unscaled().onComplete([ref] {
             if (platform::Entity* btn = ref.get(); btn && !btn->getComponent<ButtonAnime>())
                 btn->addComponent<ButtonAnime>();
         });

@@ -3,9 +3,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
+#include "platform/tween/TweenHandle.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/RectTransform.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -13,7 +15,7 @@ class ChannelObj;
 
 // Base of every screen. Its creation step finds the two alpha groups and asks the host for
 // the safe area; starting runs Init and the buttons' pop-in; showing and hiding play the
-// shared animation (form and fades on the real clock, the final fade-out on the game clock).
+// shared animation, all of it on the real clock, so that it plays over a paused game.
 class BasePanel : public platform::Component {
 public:
     template <class V>
@@ -38,9 +40,11 @@ public:
     void ButtonsAnime();
     // Applies the host's safe-area size to the form.
     void ApplySafeArea(int safeSize);
-    // True from the first hide on: the pending fade-out destroys the panel even if it is shown
-    // again meanwhile.
+    // From a hide until the fade-out ends (then the panel is destroyed) or CancelHide.
     bool hiding() const { return hiding_; }
+    // Stops a fade-out under way, so that the panel can be shown again and stay: a second
+    // reward confirmed while the first one's dialog fades out keeps its dialog.
+    void CancelHide();
 
     bool OpenButtnAnime = false;
     float fadeTime = 1.0f;
@@ -56,4 +60,5 @@ public:
 
 private:
     bool hiding_ = false;
+    std::array<platform::TweenHandleBase, 3> hideTweens_; // slide, shrink, fades
 };

@@ -23,8 +23,8 @@ constexpr int kLevelNumbers = 20;
 constexpr int kMaxPageTurns = 2 * kLevelNumbers;
 // Controls that close a panel or dismiss a dialog (a reward dialog's confirm among them), in
 // the order tried.
-constexpr std::array<std::string_view, 5> kCloseControls = {"CloseButton", "CloseBtn", "closeBtn",
-                                                            "noBtn", "getBtn"};
+constexpr std::array<std::string_view, 4> kCloseControls = {"CloseBtn", "closeBtn", "noBtn",
+                                                            "getBtn"};
 
 // The first close control the panel shows; the first of the list when none, so that its
 // absence is reported as waited for.

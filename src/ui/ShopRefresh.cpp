@@ -6,29 +6,35 @@
 #include "ui/panels/ShopPanel.h"
 #include "ui/panels/UpgradePanel.h"
 
+namespace {
+
+// A refresh reaches only panels that exist: one that does not fills its labels when it starts.
+template <class T>
+T* live() {
+    return dynamic_cast<T*>(UIManager::Instance().FindPanel(T::kTypeName));
+}
+
+} // namespace
+
 void ShopRefresh::MenuCoins() {
-    if (MainPanel* p = UIManager::Instance().GetPanel<MainPanel>()) p->ChangeCoins();
+    if (MainPanel* p = live<MainPanel>()) p->ChangeCoins();
 }
 
 void ShopRefresh::MenuBrawn() {
-    if (MainPanel* p = UIManager::Instance().GetPanel<MainPanel>()) p->ChangeBrawn();
+    if (MainPanel* p = live<MainPanel>()) p->ChangeBrawn();
 }
 
 void ShopRefresh::ShopCoins() {
-    UIManager& ui = UIManager::Instance();
-    if (ShopPanel* p = ui.GetPanel<ShopPanel>()) p->ChangeCoins();
-    if (UpgradePanel* p = ui.GetPanel<UpgradePanel>()) p->ChangeCoins();
+    if (ShopPanel* p = live<ShopPanel>()) p->ChangeCoins();
+    if (UpgradePanel* p = live<UpgradePanel>()) p->ChangeCoins();
 }
 
 void ShopRefresh::HudState() {
-    if (GamePanel* p = UIManager::Instance().GetPanel<GamePanel>()) p->RefState();
+    if (GamePanel* p = live<GamePanel>()) p->RefState();
 }
 
 void ShopRefresh::HudItems() {
-    if (GamePanel* p = UIManager::Instance().GetPanel<GamePanel>()) p->RefItem();
+    if (GamePanel* p = live<GamePanel>()) p->RefItem();
 }
 
-void ShopRefresh::LiveHudState() {
-    if (auto* p = dynamic_cast<GamePanel*>(UIManager::Instance().FindPanel(GamePanel::kTypeName)))
-        p->RefState();
-}
+void ShopRefresh::LiveHudState() { HudState(); }

@@ -2,8 +2,8 @@
 
 // How a purchase or a reward refreshes the labels of the other panels: through the panel
 // manager at the moment of the change, never through a pointer kept from the request, so a
-// late host answer finds whatever panels are live then. "Show" forms create a missing panel
-// hidden (it is then filled once more when it starts); "Live" forms only touch a live one.
+// late host answer finds whatever panels are live then. Each touches only a live panel and
+// creates none: a panel made later fills its labels when it starts.
 class ShopRefresh {
 public:
     // The main menu's coin and stamina labels.
@@ -14,6 +14,6 @@ public:
     // The HUD's coins, waves and tank picture; the item counts.
     static void HudState();
     static void HudItems();
-    // The HUD's coins only when a HUD is live (a purchase in the menu creates none).
+    // The HUD's coins (kept for the callers that name the live form).
     static void LiveHudState();
 };

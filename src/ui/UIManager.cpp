@@ -88,6 +88,7 @@ BasePanel* UIManager::ShowPanel(std::string_view typeName) {
     BasePanel* panel = FindPanel(typeName);
     if (panel) {
         platform::Log::info("显示");
+        panel->CancelHide();
         panel->entity().setAsLastSibling();
     } else {
         panel = create(typeName);

@@ -179,6 +179,23 @@ TEST_F(NPCTest, TheBombLayerLaysItsFirstBombTenSecondsInThenEveryThirty) {
     EXPECT_EQ(active("Bomb")[0]->transform().position(), unit.transform().position());
 }
 
+TEST_F(NPCTest, AUnitMadeABombLayerOnlyByItsEntryWaitsItsFirstTenSeconds) {
+    run(20.0f, 0.5f); // a clock well past the first bomb's delay
+    // The pool enables the unit while it still holds its template's kind (1 here).
+    const platform::Ref<Entity> e = ObjectBuffer::InstantiateObject(
+        NPCManager::NpcIdToObjectBufferId(1), {0, 0, 20}, glm::quat(1, 0, 0, 0));
+    NPC* unit = e ? e->getComponent<NPC>() : nullptr;
+    ASSERT_NE(unit, nullptr);
+    unit->InitData(NPCManager::AddSceneNpc(*unit), 4, 30.0f, 8.0f, 0);
+    ++NPCManager::currentSceneNpcSum;
+    ++NPCManager::leftNpcNum[4];
+    unit->moveSpeed = 0.0f;
+    run(9.5f, 0.5f);
+    EXPECT_TRUE(active("Bomb").empty());
+    run(1.0f, 0.5f);
+    EXPECT_EQ(active("Bomb").size(), 1u);
+}
+
 TEST_F(NPCTest, TheBombLayerLaysNothingBeyondFiftyOrWhileTheBattleIsNotRunning) {
     NPC& far = spawn(4, {0, 0, 51});
     far.moveSpeed = 0.0f;

@@ -275,6 +275,28 @@ TEST_F(PictureAnswerTest, ABase64PictureArrivesWholeWithItsPivotAtTheCentre) {
     EXPECT_EQ(pictures[0]->pivot(), glm::vec2(0.5f));
 }
 
+TEST_F(PictureAnswerTest, PiecesAfterThePictureAreIgnored) {
+    const std::string png = ScriptedHost::pngBase64(6, 4);
+    struct Case {
+        std::string answer;
+        int width; // of the picture served; 2 is slot 2's built-in one
+    };
+    const Case cases[] = {
+        {"3_QEL_" + png + "_QEL_", 6},
+        {"3_QEL_" + png + "_QEL_tail_QEL_more", 6},
+        {"2_QEL__QEL_" + png, 2},
+    };
+    for (const Case& c : cases) {
+        pictures.clear();
+        requestPicture(1);
+        host.hostCall("callImgArr", c.answer);
+        frame();
+        ASSERT_EQ(pictures.size(), 1u) << c.answer.substr(0, 12);
+        ASSERT_TRUE(pictures[0]) << c.answer.substr(0, 12);
+        EXPECT_EQ(pictures[0]->texture()->width(), c.width) << c.answer.substr(0, 12);
+    }
+}
+
 TEST_F(PictureAnswerTest, AnAnswerThatCannotGiveAPictureServesItsRequestWithNone) {
     struct Case {
         const char* fault;

@@ -1,5 +1,6 @@
 // The two tapping mini-games over the shipped templates, started by the host's operate offers.
 
+#include "battle/GameLevel.h"
 #include "minigames/FDPanel.h"
 #include "minigames/FDYPanel.h"
 #include "minigames/LuckyReward.h"
@@ -7,6 +8,10 @@
 #include "platform/log/Log.h"
 #include "progress/BrawnManager.h"
 #include "ui/PanelWorldFixture.h"
+#include "ui/panels/GamePanel.h"
+#include "ui/panels/PausePanel.h"
+#include "ui/panels/TipsPanel.h"
+#include "ui/panels/WinPanel.h"
 
 #include <algorithm>
 #include <set>
@@ -31,6 +36,18 @@ protected:
         for (const Call& c : host.drainCalls())
             if (c.method == "ADShowVideo") out.push_back(c);
         return out;
+    }
+    // A level 1 battle entered as the level select would, its HUD up.
+    void battle() {
+        const auto level = WinPanel::LevelOfNumber(1);
+        ASSERT_TRUE(level);
+        world.findComponent<GameLevel>()->EnterSubLevel(level->first, level->second);
+        BrawnManager::Instance().tempLevelId = 1;
+        world.loadScene("GameScene");
+        world.step(0.0f);
+        frame();
+        ASSERT_EQ(world.sceneName(), "GameScene");
+        ASSERT_NE(shown<GamePanel>(), nullptr);
     }
     // The operate offer, then the frames that start the game and its panel.
     template <class Panel>
@@ -66,6 +83,68 @@ TEST_F(MiniGamesTest, QuickTapsFillTheBarAndAskForTheVideo) {
     EXPECT_EQ(world.findWithTag("FD"), nullptr);
     fd->openBtn->onClick().invoke(); // a tap while it fades asks nothing more
     EXPECT_TRUE(videoRequests().empty());
+}
+
+// The bag stops the clock, and so does the pause dialog: the clock runs again only when both
+// are gone, in whichever order they come and go.
+TEST_F(MiniGamesTest, ALuckyBagOverAPausedBattleLeavesTheClockStopped) {
+    struct Case {
+        const char* how;
+        bool pausedFirst;  // the pause dialog is up when the bag comes
+        bool watchedVideo; // the bag ends in a watched video, else it is closed
+    };
+    const Case cases[] = {
+        {"bag over the pause, closed", true, false},
+        {"bag over the pause, video watched", true, true},
+        {"focus lost over the bag, closed", false, false},
+        {"focus lost over the bag, video watched", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        battle();
+        if (c.pausedFirst) PausePanel::PauseRunningBattle();
+        FDPanel* fd = offer<FDPanel>("Random props");
+        ASSERT_NE(fd, nullptr);
+        EXPECT_EQ(world.time().timeScale, 0.0f);
+        if (!c.pausedFirst) {
+            EXPECT_TRUE(PausePanel::PauseRunningBattle()) << "as on focus loss";
+        }
+        frame();
+        if (c.watchedVideo) {
+            for (int i = 0; i < fd->btnMax; ++i) fd->openBtn->onClick().invoke();
+            host.videoSuccess();
+        } else {
+            fd->closeBtn->onClick().invoke();
+        }
+        run(1.0);
+        EXPECT_EQ(UIManager::Instance().FindPanel(FDPanel::kTypeName), nullptr);
+        PausePanel* pause = shown<PausePanel>();
+        ASSERT_NE(pause, nullptr);
+        EXPECT_EQ(world.time().timeScale, 0.0f) << "the pause dialog still holds the clock";
+        if (c.watchedVideo) {
+            TipsPanel* tips = shown<TipsPanel>();
+            ASSERT_NE(tips, nullptr);
+            tips->getBtn->onClick().invoke();
+            EXPECT_EQ(world.time().timeScale, 0.0f);
+        }
+        pause->resumeBtn->onClick().invoke();
+        EXPECT_EQ(world.time().timeScale, 1.0f);
+        run(1.0);
+    }
+}
+
+TEST_F(MiniGamesTest, ALuckyBagOpenAtASceneChangeGoesWithItsScene) {
+    FDPanel* fd = offer<FDPanel>("Random props");
+    ASSERT_NE(fd, nullptr);
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    world.loadScene("LoadScene");
+    world.step(0.0f);
+    frame();
+    EXPECT_TRUE(fd->hiding());
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+    run(1.0);
+    EXPECT_EQ(UIManager::Instance().FindPanel(FDPanel::kTypeName), nullptr);
+    EXPECT_EQ(world.time().timeScale, 1.0f);
 }
 
 TEST_F(MiniGamesTest, TheBarDrainsOneTapASecond) {

@@ -25,6 +25,19 @@ TEST(ProgramRunTest, TheSameSeedGivesTheSameBattle) {
     EXPECT_EQ(ja["frames"], jb["frames"]);
 }
 
+TEST(ProgramRunTest, ABattleWithoutASeedPrintsTheSeedThatReplaysIt) {
+    const std::string args = "--level 1 --autoplay --max-seconds 15";
+    const ProgramRun drawn = runGame(args);
+    ASSERT_EQ(drawn.status, 0);
+    const nlohmann::json first = lastJson(drawn);
+    ASSERT_TRUE(first.is_object()) << (drawn.lines.empty() ? "" : drawn.lines.back());
+    ASSERT_TRUE(first["seed"].is_number_unsigned());
+    const std::uint64_t seed = first["seed"];
+    const nlohmann::json again = lastJson(runGame(args + " --seed " + std::to_string(seed)));
+    EXPECT_EQ(again["seed"], seed);
+    EXPECT_EQ(again["state_hash"], first["state_hash"]);
+}
+
 TEST(ProgramRunTest, ASessionPrintsASnapshotPerLineWithTheFixedKeys) {
     const ProgramRun run =
         runGame("--level 1 --seed 3 --session " + std::string(TANK_TEST_FIXTURES) +

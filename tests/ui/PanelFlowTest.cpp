@@ -8,6 +8,8 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "player/PlayerManager.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
@@ -22,6 +24,7 @@
 #include "ui/panels/WinPanel.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -142,6 +145,14 @@ TEST_F(PanelFlowTest, HudShowsCoinsAndWavesAndTheLifeBarAlsoWhilePaused) {
     hud->RefState();
     EXPECT_EQ(hud->gold->text(), "金币:250");
 
+    // The counter follows the wave director with no pickup to refresh it.
+    LanguageManager::mLanguage = Language::English;
+    const int waves = GameLevel::current_sub_level_info->wave_num;
+    ASSERT_GT(waves, 1);
+    NPCManager::currentWaveNum = waves;
+    frame();
+    EXPECT_EQ(hud->waver->text(), "Waver" + std::to_string(waves) + "/" + std::to_string(waves));
+
     click(hud->pauseBtn.get());
     ASSERT_EQ(world.time().timeScale, 0.0f);
     PlayerManager::playerHP = 25.0f;
@@ -242,6 +253,56 @@ TEST_F(PanelFlowTest, RestartFromPauseWithoutStaminaKeepsTheGamePaused) {
     EXPECT_EQ(world.time().timeScale, 1.0f);
     world.step(0.0f);
     EXPECT_EQ(world.sceneName(), "LoadScene");
+}
+
+// Every dialog reachable from the pause dialog comes and goes while the game clock stands,
+// and one on its way out lets touches through to the pause dialog's buttons.
+TEST_F(PanelFlowTest, DialogsOverThePauseGoAwayOnTheStoppedClockAndFreeThePauseButtons) {
+    struct Case {
+        const char* how;
+        std::function<void(BrawnPanel&)> close;
+    };
+    const Case cases[] = {
+        {"closed", [](BrawnPanel& p) { click(p.noBtn); }},
+        {"video watched",
+         [this](BrawnPanel& p) {
+             click(p.freeBtn);
+             host.videoSuccess();
+             frame();
+         }},
+    };
+    BrawnManager::Instance().Brawns(0);
+    battle(1);
+    click(shown<GamePanel>()->pauseBtn.get());
+    frame();
+    PausePanel* pause = shown<PausePanel>();
+    ASSERT_NE(pause, nullptr);
+    platform::UiSystem& ui = world.service<platform::UiSystem>();
+    const auto hitsResume = [&] {
+        const glm::vec2 at =
+            pause->resumeBtn->entity().getComponent<platform::RectTransform>()->screenCenter();
+        for (const platform::Entity* e = ui.raycast(at); e; e = e->parent())
+            if (e == &pause->resumeBtn->entity()) return true;
+        return false;
+    };
+    ASSERT_TRUE(hitsResume());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        BrawnManager::Instance().Brawns(0);
+        click(pause->restartBtn);
+        run(0.6);
+        BrawnPanel* brawn = shown<BrawnPanel>();
+        ASSERT_NE(brawn, nullptr);
+        EXPECT_FLOAT_EQ(brawn->freeBtn->entity().transform().localScale().x, 1.0f);
+        EXPECT_FALSE(hitsResume()) << "the dialog over the pause takes the touch";
+        c.close(*brawn);
+        EXPECT_TRUE(hitsResume()) << "a dialog on its way out takes no touch";
+        EXPECT_TRUE(runUntil([&] { return !live<BrawnPanel>(); }, 1.0));
+        EXPECT_EQ(world.time().timeScale, 0.0f);
+        EXPECT_EQ(shown<PausePanel>(), pause);
+    }
+    click(pause->resumeBtn);
+    EXPECT_TRUE(runUntil([&] { return !live<PausePanel>(); }, 1.0));
 }
 
 TEST_F(PanelFlowTest, EscapeTogglesThePauseOnlyInARunningBattle) {

@@ -3,7 +3,9 @@
 
 #include "ui/ShopFixture.h"
 #include "ui/panels/BrawnPanel.h"
+#include "ui/panels/GamePanel.h"
 #include "ui/panels/GetCoinsPanel.h"
+#include "ui/panels/MainPanel.h"
 #include "ui/panels/PackPanel.h"
 #include "ui/panels/ShopPanel.h"
 #include "ui/panels/TipsPanel.h"
@@ -63,11 +65,13 @@ TEST_F(RewardPanelsTest, FreeCoinsShowAtOnceInTheOpenUpgradePanel) {
     const auto calls = sent();
     EXPECT_TRUE(has(calls, "TestADShowVideo", "Coins"));
     EXPECT_TRUE(has(calls, "ADShowAlert", "Congratulations on successfully get 2000 coins!"));
-    // The other shop was refreshed too (created hidden, as the manager does).
-    ShopPanel* shop = live<ShopPanel>();
+    // Only live panels are refreshed: no other shop, HUD or menu is made hidden for it.
+    EXPECT_EQ(live<ShopPanel>(), nullptr);
+    EXPECT_EQ(live<GamePanel>(), nullptr);
+    EXPECT_EQ(live<MainPanel>(), nullptr);
+    ShopPanel* shop = open<ShopPanel>();
     ASSERT_NE(shop, nullptr);
-    EXPECT_FALSE(shop->entity().activeSelf());
-    EXPECT_EQ(shop->coins->text(), "2050");
+    EXPECT_EQ(shop->coins->text(), "2050") << "a shop opened later shows the coins";
 }
 
 TEST_F(RewardPanelsTest, AFailedVideoGrantsNothingAndKeepsTheDialog) {

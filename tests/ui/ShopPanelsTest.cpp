@@ -239,9 +239,8 @@ TEST_F(ShopPanelsTest, ABuyInTheMenuShowsInTheNextBattle) {
     EXPECT_EQ(shop->skinItems[0]->numText->text(), "X1");
     click(shop->CloseBtn);
     run(1.0);
-    // The purchase refreshed a HUD created hidden in the menu; through the loading screen the
-    // battle still gets a HUD that stays.
-    ASSERT_NE(live<GamePanel>(), nullptr);
+    // The purchase made no HUD in the menu; the battle's own HUD shows the item.
+    ASSERT_EQ(live<GamePanel>(), nullptr);
     const auto level = WinPanel::LevelOfNumber(1);
     ASSERT_TRUE(level);
     world.findComponent<GameLevel>()->EnterSubLevel(level->first, level->second);

@@ -75,6 +75,26 @@ TEST_F(TipsPanelTest, ConfirmRunsTheCallbackOnceAndHides) {
     EXPECT_EQ(live<TipsPanel>(), nullptr);
 }
 
+TEST_F(TipsPanelTest, ASecondRewardWhileTheFirstDialogFadesOutKeepsItsDialogAndRefresh) {
+    TipsPanel* first = open<TipsPanel>();
+    ASSERT_NE(first, nullptr);
+    int firstRuns = 0, secondRuns = 0;
+    first->UpdateContext(TipsPanel::kCoins, 100, [&] { ++firstRuns; });
+    click(first->getBtn);
+    run(0.2);
+    TipsPanel* second = open<TipsPanel>();
+    ASSERT_NE(second, nullptr);
+    second->UpdateContext(TipsPanel::kStamina, 2, [&] { ++secondRuns; });
+    run(1.0);
+    ASSERT_EQ(shown<TipsPanel>(), second) << "the second dialog stays on screen";
+    EXPECT_EQ(second->countText->text(), "2");
+    click(second->getBtn);
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(secondRuns, 1);
+    run(1.0);
+    EXPECT_EQ(live<TipsPanel>(), nullptr);
+}
+
 TEST_F(TipsPanelTest, ACallbackThatFillsTheDialogAgainKeepsTheNewFill) {
     TipsPanel* tips = open<TipsPanel>();
     ASSERT_NE(tips, nullptr);

@@ -1,3 +1,4 @@
+#include "ui/UIManager.h"
 #include "host/ChannelObj.h"
 #include "host/ClientIdeMessage.h"
 #include "host/ScriptedHost.h"
@@ -7,7 +8,6 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/AlphaGroup.h"
 #include "ui/ButtonAnime.h"
-#include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,10 @@ using platform::Log;
 class ProbePanel : public BasePanel {
     TANK_COMPONENT(ProbePanel)
 public:
-    template <class V> void describe(V& v) { BasePanel::describe(v); }
+    template <class V>
+    void describe(V& v) {
+        BasePanel::describe(v);
+    }
     void Init() override { ++inits; }
     int inits = 0;
 };
@@ -83,39 +86,48 @@ TEST_F(UIManagerTest, PanelCreatedHiddenRunsInitOnceWhenFirstShown) {
     EXPECT_EQ(hidden->inits, 1);
 }
 
-TEST_F(UIManagerTest, HideAtTimeScaleZeroSlidesAtOnceButDestroysOnTheGameClock) {
+TEST_F(UIManagerTest, HideAtTimeScaleZeroCompletesOnTheUnscaledClockAndTakesNoTouches) {
     ProbePanel* panel = ui().ShowPanel<ProbePanel>();
     run(0.5f);
     platform::Ref<ProbePanel> ref(panel);
     world.time().timeScale = 0.0f;
+    const double clock = world.time().time;
+    EXPECT_TRUE(platform::AlphaGroup::blocksRaycastsAt(panel->entity()));
     ui().HidePanel<ProbePanel>();
-    run(1.0f);
+    EXPECT_FALSE(platform::AlphaGroup::blocksRaycastsAt(panel->entity()))
+        << "a panel on its way out lets touches through";
+    run(0.3f);
     ASSERT_TRUE(ref);
     const platform::Entity& form = panel->formTransForm->entity();
-    EXPECT_NEAR(form.transform().localPosition().y, -1100.0f, 0.5f);
     EXPECT_NEAR(form.transform().localScale().x, 0.0f, 1e-4f);
-    EXPECT_TRUE(panel->entity().activeSelf()) << "the game-clock fade has not run";
-    world.time().timeScale = 1.0f;
-    run(0.45f);
-    EXPECT_TRUE(ref);
     Log::drain();
-    run(0.1f);
-    EXPECT_FALSE(ref);
+    run(0.3f);
+    EXPECT_FALSE(ref) << "the fades ran on the unscaled clock";
     EXPECT_TRUE(Log::contains("删除面板"));
     EXPECT_EQ(ui().FindPanel("ProbePanel"), nullptr);
+    EXPECT_EQ(world.time().time, clock) << "the game clock stood throughout";
 }
 
-TEST_F(UIManagerTest, ShowingAgainDuringTheFadeOutKeepsTheInstanceUntilTheFadeEnds) {
+TEST_F(UIManagerTest, ShowingAgainDuringTheFadeOutKeepsThePanelOnScreen) {
     ProbePanel* panel = ui().ShowPanel<ProbePanel>();
     run(0.5f);
     platform::Ref<ProbePanel> ref(panel);
     ui().HidePanel<ProbePanel>();
     run(0.2f);
     EXPECT_EQ(ui().ShowPanel<ProbePanel>(), panel);
-    run(0.5f);
-    EXPECT_FALSE(ref) << "the pending fade-out still completes and destroys it";
-    EXPECT_EQ(ui().FindPanel("ProbePanel"), nullptr);
-    EXPECT_NE(ui().ShowPanel<ProbePanel>(), nullptr) << "a new one can be made";
+    EXPECT_FALSE(panel->hiding());
+    run(1.0f);
+    ASSERT_TRUE(ref) << "the fade-out it interrupted destroys nothing";
+    EXPECT_TRUE(panel->entity().activeSelf());
+    EXPECT_FLOAT_EQ(panel->panelCanvasGroup->alpha(), 1.0f);
+    EXPECT_TRUE(platform::AlphaGroup::blocksRaycastsAt(panel->entity()));
+    const platform::Entity& form = panel->formTransForm->entity();
+    EXPECT_NEAR(form.transform().localPosition().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(form.transform().localScale().x, 1.0f, 1e-4f);
+    EXPECT_EQ(ui().FindPanel("ProbePanel"), panel);
+    ui().HidePanel<ProbePanel>();
+    run(0.6f);
+    EXPECT_FALSE(ref) << "a later hide still ends it";
 }
 
 TEST_F(UIManagerTest, HidingAnAbsentPanelDoesNothingAndMissingTemplatesAreLogged) {
@@ -127,15 +139,14 @@ TEST_F(UIManagerTest, HidingAnAbsentPanelDoesNothingAndMissingTemplatesAreLogged
     EXPECT_TRUE(Log::contains("has no 'NoTemplateType' component"));
 }
 
-TEST_F(UIManagerTest, ButtonPopInWaitsForTheGameClockThenAddsButtonAnime) {
+TEST_F(UIManagerTest, ButtonPopInPlaysOnAStoppedGameClockThenAddsButtonAnime) {
     world.time().timeScale = 0.0f;
     ProbePanel* panel = ui().ShowPanel<ProbePanel>();
-    run(0.5f);
+    run(0.1f);
     platform::Entity* play = panel->entity().find("Form/Play");
     ASSERT_NE(play, nullptr);
-    EXPECT_FLOAT_EQ(play->transform().localScale().x, 0.0f);
-    world.time().timeScale = 1.0f;
-    run(0.6f);
+    EXPECT_LT(play->transform().localScale().x, 1.0f) << "it pops in";
+    run(1.1f);
     EXPECT_NEAR(play->transform().localScale().x, 1.0f, 1e-4f);
     EXPECT_NE(play->getComponent<ButtonAnime>(), nullptr);
 }

@@ -64,6 +64,9 @@ void GamePanel::update() {
     if (const auto* input = world().findService<platform::Input>();
         input && input->getKeyDown(platform::Key::Escape))
         PausePanel::TogglePause();
+    // Nothing tells the HUD of a new wave; without this the counter moved only with a
+    // pickup's refresh and could end a battle a wave behind.
+    if (NPCManager::currentWaveNum != shownWave_) RefState();
     platform::Image* bar = hpBar.get();
     if (!bar) return;
     // Before the first tank spawns the maximum is 0: show an empty bar, not a division by 0.
@@ -156,6 +159,7 @@ void GamePanel::RefState() {
         fmt::format_to(std::back_inserter(text_), "{}{}/{}", chinese ? "波数" : "Waver",
                        NPCManager::currentWaveNum, info ? info->wave_num : 0);
         l->setText(text_);
+        shownWave_ = NPCManager::currentWaveNum;
     }
     const int picture = TankPictureIndex();
     if (picture < 0) return;

@@ -90,6 +90,7 @@ private:
 
     std::string text_;     // reused, so refreshes during a battle do not allocate
     float lastHP_ = -1.0f; // the life seen last frame; negative before the first
+    int shownWave_ = -1;   // the wave the counter shows; it follows the director's each frame
     float flashLeft_ = 0.0f;
     glm::vec4 barColor_{1.0f}; // the bar's own colour, which the flash returns to
 };

@@ -5,6 +5,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "progress/BrawnManager.h"
+#include "ui/ClockStop.h"
 #include "ui/PanelButtons.h"
 #include "ui/ResultActions.h"
 #include "ui/UIManager.h"
@@ -17,13 +18,13 @@ void PausePanel::Init() {
 
 void PausePanel::ShowPanel() {
     BasePanel::ShowPanel();
-    world().time().timeScale = 0.0f;
+    ClockStop::Apply(world());
     AdShow::AdPause();
 }
 
 void PausePanel::HidePanel(std::function<void()> cellBack) {
     BasePanel::HidePanel(std::move(cellBack));
-    world().time().timeScale = 1.0f;
+    ClockStop::Apply(world());
     AdShow::AdInGame();
 }
 
