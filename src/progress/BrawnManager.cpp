@@ -48,7 +48,7 @@ void BrawnManager::loadBrawns() {
 }
 
 void BrawnManager::loadLevels() {
-    if (levels == 1) levels = PrefsStore::instance().getInt(levelSaveName);
+    if (levels == 1) levels = PrefsStore::instance().getInt(levelSaveName, 0, kLevelsMax);
 }
 
 int BrawnManager::Coins() {

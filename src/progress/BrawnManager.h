@@ -71,6 +71,8 @@ public:
     const std::string SaveItemNum = "ItemNum";           // + item index 0..3
     const std::string SaveUpgradeNum = "TankUpgradeNum"; // + attribute id 0..5
     int UpgradeMax = 15;
+    // Unlocked levels once all twenty are won; a stored count is held to 0..kLevelsMax.
+    static constexpr int kLevelsMax = 21;
 
 private:
     void loadCoins();
