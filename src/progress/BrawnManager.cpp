@@ -73,6 +73,14 @@ void BrawnManager::DelCoins(int coinsNum) {
     storeInt(CoinsPPName, coins);
 }
 
+bool BrawnManager::Purchase(int price, const std::string& key, int value) {
+    loadCoins();
+    const int left = saturatingAdd(coins, price == INT_MIN ? INT_MAX : -price);
+    if (!PrefsStore::instance().setInts({{CoinsPPName, left}, {key, value}})) return false;
+    coins = left;
+    return true;
+}
+
 int BrawnManager::Brawns() {
     loadBrawns();
     return brawns;

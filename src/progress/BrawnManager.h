@@ -20,6 +20,9 @@ public:
     void AddCoins(int coinsNum);
     // No lower bound: the spending panels check the balance first.
     void DelCoins(int coinsNum);
+    // Takes `price` coins and stores `value` under `key` (an upgrade level, an item count) in
+    // one write: both or neither. False, with nothing changed, when the store refuses it.
+    bool Purchase(int price, const std::string& key, int value);
 
     int Brawns();
     void Brawns(int value);
