@@ -6,6 +6,7 @@
 #include "host/ScriptedHost.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "platform/net/PictureDownloads.h"
 #include "platform/resources/Resources.h"
 
@@ -63,6 +64,8 @@ void run(const std::string& text) {
         const nlohmann::json written = record->ToJson();
         const auto again = QELNaviteAdData::FromJson(written.dump());
         if (!again || again->ToJson() != written) std::abort();
+        // The log line stays cut however large the record.
+        if (record->ToLogText().size() > platform::LogText::kShortBytes + 3) std::abort();
     }
     harness->host.hostCall("callNaviteData", text);
     harness->host.hostCall("callIconNaviteData", text);

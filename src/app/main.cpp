@@ -148,8 +148,8 @@ void applySessionStart(Options& opt, bool seedGiven) {
             if (LocalClock::FromIso8601(line.clock))
                 opt.clock = line.clock;
             else
-                platform::Log::error("session {}: clock '{}' is no date and time; the clock "
-                                     "starts at the real time",
+                platform::Log::error("session {}: clock '{}' is no date and time from 1970 "
+                                     "to 2261; the clock starts at the real time",
                                      opt.session, line.clock);
         }
         opt.autoplay = opt.autoplay || line.autoplay;
@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
         ->check([](const std::string& text) {
             return LocalClock::FromIso8601(text)
                        ? std::string()
-                       : "expected an ISO 8601 date and time such as 2025-06-01T08:00:00";
+                       : "expected an ISO 8601 date and time from 1970 to 2261 such as "
+                         "2025-06-01T08:00:00";
         });
     cli.add_flag("--dev-keys", opt.devKeys,
                  "Developer keys: R deletes every stored value (coins, levels, settings)");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 using nlohmann::json;
 using platform::Log;
@@ -169,6 +170,72 @@ private:
     json& out_;
 };
 
+// The start of the record's JSON text, written field by field until `maxBytes` are reached,
+// so that a huge record costs no more than its first bytes.
+class TextWriter {
+public:
+    explicit TextWriter(std::size_t maxBytes) : max_(maxBytes) {}
+
+    template <class T>
+    void operator()(std::string_view key, T& field) {
+        if (full()) return;
+        out_ += first_ ? "" : ",";
+        first_ = false;
+        string(key);
+        out_ += ':';
+        write(field);
+    }
+    // Cut between UTF-8 characters, with "..." when something was left out.
+    std::string text() && {
+        if (!full()) return std::move(out_);
+        std::size_t cut = max_;
+        while (cut > 0 && (static_cast<unsigned char>(out_[cut]) & 0xC0) == 0x80) --cut;
+        out_.resize(cut);
+        return std::move(out_) + "...";
+    }
+
+    bool full() const { return out_.size() > max_; }
+    void string(std::string_view s) {
+        // Only as much of a long text as can still show; the dump escapes it.
+        const std::size_t room = max_ + 1 - std::min(out_.size(), max_);
+        out_ += json(std::string(s.substr(0, room)))
+                    .dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    void write(bool& v) { out_ += v ? "true" : "false"; }
+    void write(int& v) { out_ += std::to_string(v); }
+    void write(std::string& v) { string(v); }
+    void write(std::vector<std::string>& list) {
+        out_ += '[';
+        for (std::size_t i = 0; i < list.size() && !full(); ++i) {
+            if (i > 0) out_ += ',';
+            string(list[i]);
+        }
+        out_ += ']';
+    }
+    template <class Record>
+    void write(Record& r) {
+        out_ += '{';
+        const bool outer = std::exchange(first_, true);
+        fields(r, *this);
+        first_ = outer;
+        out_ += '}';
+    }
+    template <class Record>
+    void write(std::vector<Record>& list) {
+        out_ += '[';
+        for (std::size_t i = 0; i < list.size() && !full(); ++i) {
+            if (i > 0) out_ += ',';
+            write(list[i]);
+        }
+        out_ += ']';
+    }
+
+private:
+    std::size_t max_;
+    std::string out_;
+    bool first_ = true;
+};
+
 } // namespace
 
 std::optional<QELNaviteAdData> QELNaviteAdData::FromJson(std::string_view text,
@@ -190,4 +257,11 @@ json QELNaviteAdData::ToJson() const {
     QELNaviteAdData copy = *this; // the field list takes mutable records
     fields(copy, w);
     return j;
+}
+
+std::string QELNaviteAdData::ToLogText(std::size_t maxBytes) const {
+    TextWriter w(maxBytes);
+    // The field list takes mutable records; the writer only reads them.
+    w.write(const_cast<QELNaviteAdData&>(*this));
+    return std::move(w).text();
 }

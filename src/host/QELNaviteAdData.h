@@ -3,9 +3,11 @@
 #include "host/QELADConfig.h"
 #include "host/QELIconAd.h"
 #include "host/QELNaviteAdItem.h"
+#include "platform/log/LogText.h"
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,4 +29,7 @@ struct QELNaviteAdData {
                                                    std::string_view what = "native ad");
     // Every field under its key, as the record holds it.
     nlohmann::json ToJson() const;
+    // The record as compact JSON (fields in declaration order) for a log line: outside text,
+    // so at most `maxBytes` of it, then "..." when it goes on.
+    std::string ToLogText(std::size_t maxBytes = platform::LogText::kShortBytes) const;
 };

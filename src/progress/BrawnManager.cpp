@@ -48,7 +48,7 @@ void BrawnManager::loadBrawns() {
 }
 
 void BrawnManager::loadLevels() {
-    if (levels == 1) levels = PrefsStore::instance().getInt(levelSaveName);
+    if (levels == 1) levels = PrefsStore::instance().getInt(levelSaveName, 0, kLevelsMax);
 }
 
 int BrawnManager::Coins() {
@@ -71,6 +71,14 @@ void BrawnManager::DelCoins(int coinsNum) {
     loadCoins();
     coins = saturatingAdd(coins, coinsNum == INT_MIN ? INT_MAX : -coinsNum);
     storeInt(CoinsPPName, coins);
+}
+
+bool BrawnManager::Purchase(int price, const std::string& key, int value) {
+    loadCoins();
+    const int left = saturatingAdd(coins, price == INT_MIN ? INT_MAX : -price);
+    if (!PrefsStore::instance().setInts({{CoinsPPName, left}, {key, value}})) return false;
+    coins = left;
+    return true;
 }
 
 int BrawnManager::Brawns() {

@@ -20,6 +20,9 @@ public:
     void AddCoins(int coinsNum);
     // No lower bound: the spending panels check the balance first.
     void DelCoins(int coinsNum);
+    // Takes `price` coins and stores `value` under `key` (an upgrade level, an item count) in
+    // one write: both or neither. False, with nothing changed, when the store refuses it.
+    bool Purchase(int price, const std::string& key, int value);
 
     int Brawns();
     void Brawns(int value);
@@ -71,6 +74,8 @@ public:
     const std::string SaveItemNum = "ItemNum";           // + item index 0..3
     const std::string SaveUpgradeNum = "TankUpgradeNum"; // + attribute id 0..5
     int UpgradeMax = 15;
+    // Unlocked levels once all twenty are won; a stored count is held to 0..kLevelsMax.
+    static constexpr int kLevelsMax = 21;
 
 private:
     void loadCoins();

@@ -1,14 +1,28 @@
 #include "progress/LocalClock.h"
 
+#include "platform/log/Log.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 LocalClock::Source LocalClock::nowSource = nullptr;
 bool LocalClock::started = false;
 LocalClock::TimePoint LocalClock::startedAt{};
 double LocalClock::elapsed = 0.0;
+bool LocalClock::refusedMove = false;
+
+namespace {
+
+// Seconds since 1970 as a double: the sums of a move are checked before they reach the
+// 64-bit nanosecond count, where they would overflow.
+double epochSeconds(LocalClock::TimePoint at) {
+    return std::chrono::duration<double>(at.time_since_epoch()).count();
+}
+
+} // namespace
 
 LocalClock::TimePoint LocalClock::Now() {
     if (nowSource) return nowSource();
@@ -24,17 +38,36 @@ void LocalClock::ResetStatics() {
     started = false;
     startedAt = {};
     elapsed = 0.0;
+    refusedMove = false;
 }
 
 void LocalClock::Start(std::optional<TimePoint> at) {
+    if (at && !InRange(*at)) {
+        platform::Log::error("clock: {:.0f} s after 1970 is outside the clock's range (1970 to "
+                             "2261); it starts at the real time",
+                             epochSeconds(*at));
+        at.reset();
+    }
     started = true;
     startedAt = at.value_or(std::chrono::system_clock::now());
     elapsed = 0.0;
+    refusedMove = false;
 }
 
 void LocalClock::Advance(std::chrono::duration<double> by) {
     if (!started) Start();
-    if (std::isfinite(by.count())) elapsed += by.count();
+    if (!std::isfinite(by.count())) return;
+    const double to = epochSeconds(startedAt) + elapsed + by.count();
+    const double earliest = static_cast<double>(kEarliest.time_since_epoch().count());
+    const double latest = static_cast<double>(kLatest.time_since_epoch().count());
+    if (to < earliest || to > latest) {
+        if (!std::exchange(refusedMove, true))
+            platform::Log::warn("clock: moving {} s would take it outside its range (1970 to "
+                                "2261); it stays at {}",
+                                by.count(), ToText(Now()));
+        return;
+    }
+    elapsed += by.count();
 }
 
 std::string LocalClock::ToText(TimePoint time) {
@@ -69,12 +102,13 @@ bool fieldsValid(const Fields& f) {
 
 // The fields are the reading of a clock at the given offset: take them as UTC, then remove
 // the offset. No time-zone lookup, so no ambiguity around clock changes.
-LocalClock::TimePoint atOffset(const Fields& f) {
+std::optional<LocalClock::TimePoint> atOffset(const Fields& f) {
     using namespace std::chrono;
     const year_month_day date{year{f.year}, month{static_cast<unsigned>(f.month)},
                               day{static_cast<unsigned>(f.day)}};
     const sys_seconds utc =
         sys_days{date} + hours{f.hour} + minutes{f.minute} + seconds{f.second} - seconds{*f.offset};
+    if (!LocalClock::InRange(utc)) return std::nullopt;
     return time_point_cast<system_clock::duration>(utc);
 }
 
@@ -171,5 +205,6 @@ std::optional<LocalClock::TimePoint> LocalClock::FromIso8601(std::string_view s)
     const std::time_t t = std::mktime(&local);
     if (t == static_cast<std::time_t>(-1) && !(f.year == 1969 || f.year == 1970))
         return std::nullopt;
+    if (!InRange(std::chrono::sys_seconds{std::chrono::seconds{t}})) return std::nullopt;
     return std::chrono::system_clock::from_time_t(t);
 }

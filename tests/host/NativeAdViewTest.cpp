@@ -145,6 +145,37 @@ TEST_F(NativeAdViewTest, RecordsKeepDefaultsForAbsentKeysAndIgnoreUnknownOnes) {
         EXPECT_FALSE(QELNaviteAdData::FromJson(bad)) << bad;
 }
 
+// The record is outside text: it is logged cut like every host text, however large it is.
+TEST_F(NativeAdViewTest, AHugeRecordIsLoggedCut) {
+    QELNaviteAdData big = *QELNaviteAdData::FromJson(ad(7, {pic}).dump());
+    big.adList.resize(20000, big.adList.front());
+    big.adList.front().title = std::string(1u << 20, 'T');
+    Log::drain();
+    full->showNativeAD(big);
+    std::size_t longest = 0;
+    for (const std::string& line : Log::peek()) longest = std::max(longest, line.size());
+    EXPECT_LE(longest, 200u);
+    EXPECT_TRUE(Log::contains(R"({"adList":[{"adId":"ad-7","title":"TTT)"))
+        << testing::PrintToString(Log::peek());
+}
+
+TEST_F(NativeAdViewTest, TheLogTextIsTheRecordsJsonUpToItsLimit) {
+    const QELNaviteAdData r = *QELNaviteAdData::FromJson(
+        json{{"code", 200}, {"adList", {{{"title", "坦克大战 \"Tank\"\n"}, {"imgUrlList", {"a"}}}}}}
+            .dump());
+    const std::string whole = r.ToLogText(1u << 20);
+    EXPECT_EQ(json::parse(whole), r.ToJson()) << whole;
+    for (const std::size_t limit : {0u, 1u, 20u, 31u, 32u, 33u, 34u, 80u}) {
+        SCOPED_TRACE(limit);
+        const std::string cut = r.ToLogText(limit);
+        ASSERT_TRUE(cut.ends_with("..."));
+        const std::string head = cut.substr(0, cut.size() - 3);
+        EXPECT_LE(head.size(), limit);
+        EXPECT_TRUE(whole.starts_with(head));
+        EXPECT_NO_THROW((void)json(head).dump()) << "cut between characters";
+    }
+}
+
 TEST_F(NativeAdViewTest, ACodeOtherThan200ResetsTheViewAndReportsNothing) {
     full->showNativeAD(*QELNaviteAdData::FromJson(ad(7, {pic}).dump()));
     settle();

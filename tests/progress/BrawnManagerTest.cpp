@@ -86,6 +86,24 @@ TEST_F(BrawnManagerTest, WalletSumsStopAtTheLimitsOfInt) {
     EXPECT_EQ(wallet().Brawns(), INT_MAX);
 }
 
+// An edited save: the unlocked-level count is held to 0..21 where it is read, so an unlock
+// counts on from there.
+TEST_F(BrawnManagerTest, AStoredLevelCountIsHeldToItsRange) {
+    struct Case {
+        int stored, read;
+    };
+    for (const Case c : {Case{-5, 0}, Case{INT_MIN, 0}, Case{99, 21}, Case{7, 7}}) {
+        SCOPED_TRACE(c.stored);
+        BrawnManager::ResetStatics();
+        store().setInt("TestLevels", c.stored);
+        EXPECT_EQ(wallet().Levels(), c.read);
+    }
+    BrawnManager::ResetStatics();
+    store().setInt("TestLevels", -5);
+    wallet().NextLevel();
+    EXPECT_EQ(store().getInt("TestLevels"), 1);
+}
+
 TEST_F(BrawnManagerTest, StoredStaminaAndVolumesAreHeldToTheirRange) {
     store().setInt("TestBrawns", -40);
     store().setFloat("GameMusicValue", 3.0f);

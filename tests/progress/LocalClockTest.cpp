@@ -110,4 +110,50 @@ TEST_F(TimeZoneTest, StartedClockMovesOnlyWithTheWorldsRealSecondsAndAdvances) {
     EXPECT_GT(LocalClock::Now(), at + seconds{86400 * 3});
 }
 
+// The clock's time points end in 2262: a moment outside 1970..2261 is refused wherever it
+// comes in, rather than wrapping to a date centuries away.
+TEST_F(TimeZoneTest, MomentsOutsideTheRangeAreRefusedAtEveryEntry) {
+    useZone("UTC0");
+    for (const char* text :
+         {"9999-12-31T23:59:59", "2300-01-01", "1600-01-01", "0000-01-01", "2262-01-01T00:00:00Z",
+          "1969-12-31T23:59:59Z", "1970-01-01T00:30:00+01:00", "2261-12-31T23:59:59-00:01"})
+        EXPECT_FALSE(LocalClock::FromIso8601(text)) << text;
+    for (const char* text :
+         {"9999-12-31 23:59:59 +0000", "2300-01-01 00:00:00 +0000", "1600-01-01 00:00:00 +0000",
+          "0000-01-01 00:00:00 +0000", "1969-12-31 23:59:59 +0000"})
+        EXPECT_FALSE(LocalClock::FromText(text)) << text;
+    // The edges are in.
+    EXPECT_EQ(LocalClock::FromIso8601("1970-01-01T00:00:00Z"), LocalClock::TimePoint{});
+    const auto last = LocalClock::FromIso8601("2261-12-31T23:59:59Z");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(LocalClock::ToText(*last), "2261-12-31 23:59:59 +0000");
+    EXPECT_EQ(LocalClock::FromText(LocalClock::ToText(*last)), last);
+
+    const LocalClock::TimePoint before = std::chrono::system_clock::now();
+    LocalClock::Start(LocalClock::TimePoint{std::chrono::seconds{-1}});
+    EXPECT_GE(LocalClock::Now(), before) << "the real time instead";
+}
+
+// Twelve session lines of a thousand million seconds each: the clock goes as far as its range
+// allows and stops there, never wrapping.
+TEST_F(TimeZoneTest, AdvancesThatWouldLeaveTheRangeAreRefused) {
+    const LocalClock::TimePoint at{seconds{1748759400}};
+    for (const double step : {1e9, -1e9}) {
+        SCOPED_TRACE(step);
+        LocalClock::Start(at);
+        LocalClock::TimePoint last = at;
+        for (int i = 0; i < 12; ++i) {
+            LocalClock::Advance(std::chrono::duration<double>(step));
+            const LocalClock::TimePoint now = LocalClock::Now();
+            EXPECT_TRUE(LocalClock::InRange(now)) << LocalClock::ToText(now);
+            EXPECT_TRUE(step > 0 ? now >= last : now <= last) << LocalClock::ToText(now);
+            last = now;
+        }
+        EXPECT_NE(last, at) << "the moves that fit were made";
+    }
+    LocalClock::Start(at);
+    LocalClock::Advance(std::chrono::duration<double>(1e300));
+    EXPECT_EQ(LocalClock::Now(), at);
+}
+
 } // namespace

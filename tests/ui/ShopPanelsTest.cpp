@@ -15,6 +15,10 @@
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
 
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +114,60 @@ TEST_F(ShopPanelsTest, CoinsEqualToThePriceBuyOneLevelAndLeaveNothing) {
     EXPECT_EQ(UserData::Instance().player_attribute.weaponsLevel, 4);
     EXPECT_GT(UserData::Instance().player_attribute.weapons, damageBefore);
     EXPECT_EQ(live<GetCoinsPanel>(), nullptr);
+}
+
+// A store whose write of one key fails (a full or failing disk): a purchase takes the coins
+// only together with what it buys.
+TEST_F(ShopPanelsTest, APurchaseTheStoreRefusesTakesNoCoins) {
+    struct Case {
+        const char* refused; // the key whose write fails
+        bool upgrade;        // the upgrade panel's row 2, else the item shop's row 1
+    };
+    const Case cases[] = {
+        {"TankUpgradeNum2", true}, {"TestCoins", true}, {"ItemNum1", false}, {"TestCoins", false}};
+    std::string pattern = (std::filesystem::temp_directory_path() / "shop-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path root = pattern;
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.refused) + (c.upgrade ? " upgrade" : " item"));
+        const std::string dir = (root / std::to_string(index++)).string();
+        PrefsStore::setInstance(PrefsStore::open(dir));
+        BrawnManager::ResetStatics();
+        returningPlayer();
+        for (int id = 0; id < 6; ++id) setLevel(id, 1);
+        BrawnManager::Instance().Coins(1000);
+        PrefsStore::setInstance(nullptr);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &db), SQLITE_OK);
+        const std::string trigger =
+            "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = '" +
+            std::string(c.refused) + "' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END";
+        EXPECT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        PrefsStore::setInstance(PrefsStore::open(dir));
+        BrawnManager::ResetStatics();
+
+        if (c.upgrade) {
+            UpgradePanel* panel = open<UpgradePanel>();
+            ASSERT_NE(panel, nullptr);
+            click(panel->upgradeItems[2]->buyBtn);
+            EXPECT_EQ(level(2), 1);
+            EXPECT_EQ(panel->upgradeItems[2]->numText->text(), "1/15");
+        } else {
+            ShopPanel* panel = open<ShopPanel>();
+            ASSERT_NE(panel, nullptr);
+            click(panel->skinItems[1]->buyBtn);
+            EXPECT_EQ(items(1), 0);
+        }
+        EXPECT_EQ(BrawnManager::Instance().Coins(), 1000);
+        EXPECT_EQ(stored("TestCoins"), 1000);
+        UIManager::Instance().HidePanel(c.upgrade ? "UpgradePanel" : "ShopPanel");
+        frame();
+    }
+    PrefsStore::setInstance(PrefsStore::openInMemory());
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
 }
 
 TEST_F(ShopPanelsTest, TheLastLevelShowsMaxAndTakesTheBuyButtonAway) {

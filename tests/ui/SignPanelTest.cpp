@@ -7,6 +7,8 @@
 #include "progress/BrawnManager.h"
 #include "ui/panels/SignPanel.h"
 
+#include <climits>
+
 using platform::Log;
 using platform::PrefsStore;
 
@@ -142,7 +144,7 @@ TEST_P(SignVideoTest, AVideoClaimsAnyDayAndKeepsTheCycle) {
 
 INSTANTIATE_TEST_SUITE_P(Days, SignVideoTest,
                          testing::Values(VideoCase{0, 7, 5000}, VideoCase{2, 7, 5000},
-                                         VideoCase{2, 2, 400}, VideoCase{5, 1, 200}));
+                                         VideoCase{2, 2, 400}, VideoCase{5, 2, 400}));
 
 TEST_F(SignPanelTest, AFailedVideoClaimsNothingAndADoubledSuccessGrantsOnce) {
     SignPanel* p = open<SignPanel>();
@@ -162,6 +164,61 @@ TEST_F(SignPanelTest, AFailedVideoClaimsNothingAndADoubledSuccessGrantsOnce) {
     frame();
     frame();
     EXPECT_EQ(coins(), 600);
+}
+
+// A make-up video signs a day that is not signed yet, once. However the day was signed, its
+// video button is hidden, a press asks the host for no video and pays nothing.
+TEST_F(SignPanelTest, ASignedDayIsNotPaidAgainByAVideo) {
+    struct Case {
+        const char* how;
+        bool freeClaim; // day 1 signed for free first, else by a first video
+        int day;
+        int coins; // after the first claim and five more presses answered with success
+    };
+    const Case cases[] = {{"signed for free", true, 1, 200}, {"signed by a video", false, 7, 5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        PrefsStore::instance().deleteAll();
+        BrawnManager::ResetStatics();
+        SignPanel* p = reopen();
+        videos(ScriptedHost::VideoAnswer::Success);
+        click(control(*p, c.day, c.freeClaim ? "Sign" : "BuSign"));
+        frame();
+        confirmTips();
+        ASSERT_EQ(coins(), c.coins);
+        EXPECT_FALSE(p->checkInButtons.at(c.day - 1)->find("BuSign")->activeSelf());
+        sent();
+        for (int i = 0; i < 5; ++i) {
+            click(control(*p, c.day, "BuSign"));
+            frame();
+        }
+        EXPECT_FALSE(has(sent(), "TestADShowVideo"));
+        EXPECT_EQ(coins(), c.coins);
+        EXPECT_EQ(shown<TipsPanel>(), nullptr);
+        EXPECT_EQ(stored(c.day - 1), SignPanel::Signed);
+        EXPECT_TRUE(p->checkInButtons.at(c.day % 7)->find("BuSign")->activeSelf())
+            << "an unsigned day keeps its video";
+    }
+}
+
+// Two claims of one day under way (pressed twice before the host answered): one pays, with
+// the calendar open or closed.
+TEST_F(SignPanelTest, TwoVideoAnswersForOneDayPayOnce) {
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "calendar open" : "calendar closed");
+        PrefsStore::instance().deleteAll();
+        BrawnManager::ResetStatics();
+        reopen();
+        if (!open) {
+            UIManager::Instance().HidePanel<SignPanel>();
+            run(1.0);
+        }
+        SignPanel::OnVideoResult(5, true);
+        SignPanel::OnVideoResult(5, true);
+        EXPECT_EQ(coins(), 1000);
+        EXPECT_EQ(stored(5), SignPanel::Signed);
+        confirmTips();
+    }
 }
 
 TEST_F(SignPanelTest, AVideoClaimIsGrantedEvenWhenTheCalendarClosedMeanwhile) {
@@ -204,7 +261,8 @@ TEST_F(SignPanelTest, TheEighthDayStartsANewCycle) {
 }
 
 TEST_F(SignPanelTest, AnUnreadableDateStartsANewCycle) {
-    for (const char* text : {"3/10/2026", "2026-13-01", "2026-02-30", "garbage", "2026-03-1x"}) {
+    for (const char* text : {"3/10/2026", "2026-13-01", "2026-02-30", "garbage", "2026-03-1x",
+                             "9999-12-31", "2262-06-01", "1969-12-31"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(SignPanel::ParseDate(text));
     }
@@ -261,6 +319,27 @@ TEST_F(SignPanelTest, AVideoClaimOfTheFirstDayBeforeAnyFreeClaimStillStartsTheCy
     click(control(*p, 2, "Sign"));
     EXPECT_EQ(coins(), 600);
     confirmTips();
+}
+
+// The stored count of free claims is held where it is read: a claim counts one more and
+// never wraps, and a negative count reads as none.
+TEST_F(SignPanelTest, AnEditedClaimCountStaysInRangeAfterAClaim) {
+    struct Case {
+        int stored;
+        int after;
+    };
+    for (const Case c : {Case{INT_MAX, INT_MAX}, Case{-7, 1}}) {
+        SCOPED_TRACE(c.stored);
+        PrefsStore& store = PrefsStore::instance();
+        store.deleteAll();
+        BrawnManager::ResetStatics();
+        store.setInt("checkDayCount", c.stored);
+        SignPanel* p = reopen();
+        click(control(*p, 1, "Sign"));
+        EXPECT_EQ(coins(), 200);
+        EXPECT_EQ(store.getInt("checkDayCount"), c.after);
+        confirmTips();
+    }
 }
 
 TEST_F(SignPanelTest, TheCoinTable) {

@@ -8,11 +8,15 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -36,27 +40,71 @@ void initCurlOnce() {
     if (!done) Log::error("picture downloads: libcurl failed to initialise");
 }
 
-// A file address must name a regular file: curl reads files with blocking calls, so a pipe
-// or a device would stall the worker past any time limit.
-std::string checkFileAddress(const std::string& url, std::size_t maxBytes) {
+// The bytes of a local picture, read here rather than by curl, whose file reads block: a
+// pipe, a device or a kernel file (which claims to be empty) could hold the worker past any
+// time limit. Only a non-empty regular file within the size and time limits is read, and
+// without blocking. Empty `failure` on success.
+std::vector<std::uint8_t> readLocalFile(const std::string& url,
+                                        const PictureDownloads::Limits& limits,
+                                        std::string& failure) {
+    std::vector<std::uint8_t> bytes;
     CURLU* parsed = curl_url();
-    if (!parsed) return "out of memory";
-    std::string failure;
-    char* path = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-        curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK || !path) {
-        failure = "the file address does not parse";
-    } else {
-        std::error_code ec;
-        const std::filesystem::path file(path);
-        if (!std::filesystem::is_regular_file(file, ec))
-            failure = "the file address names no regular file";
-        else if (std::filesystem::file_size(file, ec) > maxBytes || ec)
-            failure = fmt::format("the file is larger than {} bytes", maxBytes);
+    if (!parsed) {
+        failure = "out of memory";
+        return bytes;
     }
+    char* path = nullptr;
+    // curl refuses a file address that names another machine.
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK || !path)
+        failure = "the file address does not parse";
+    const std::string file = path ? path : "";
     curl_free(path);
     curl_url_cleanup(parsed);
-    return failure;
+    if (!failure.empty()) return bytes;
+
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0) {
+        failure = errno == ENOENT
+                      ? "the file address names no regular file"
+                      : fmt::format("the file cannot be opened ({})", std::strerror(errno));
+    } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        failure = "the file address names no regular file";
+    } else if (st.st_size <= 0) {
+        failure = "the file is empty";
+    } else if (static_cast<std::uint64_t>(st.st_size) > limits.maxBytes) {
+        failure = fmt::format("the file is larger than {} bytes", limits.maxBytes);
+    } else {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.timeoutMs);
+        // One byte past the limit tells a file that grew while it was read.
+        bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), limits.maxBytes) +
+                     1);
+        std::size_t got = 0;
+        while (failure.empty()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n > 0) {
+                got += static_cast<std::size_t>(n);
+                if (got > limits.maxBytes)
+                    failure = fmt::format("the file is larger than {} bytes", limits.maxBytes);
+                else if (got == bytes.size())
+                    bytes.resize(std::min(bytes.size() * 2, limits.maxBytes + 1));
+            } else if (n == 0) {
+                break;
+            } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                failure = "the file would block its reader";
+            } else if (errno != EINTR) {
+                failure = fmt::format("the file cannot be read ({})", std::strerror(errno));
+            }
+            if (failure.empty() && std::chrono::steady_clock::now() > deadline)
+                failure = "the file took too long to read (timeout)";
+        }
+        bytes.resize(got);
+    }
+    if (fd >= 0) ::close(fd);
+    if (!failure.empty()) bytes.clear();
+    return bytes;
 }
 
 struct Transfer {
@@ -86,7 +134,7 @@ CURL* makeEasy(Transfer& t) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"); // files are read above
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, t.limits.maxRedirects);
@@ -114,13 +162,26 @@ std::string transferFailure(const Transfer& t, CURLcode code) {
 PictureDownloads::PictureDownloads(World&) {}
 
 PictureDownloads::~PictureDownloads() {
-    stop_ = true;
-    {
-        std::lock_guard lock(mutex_);
-        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    Shared& shared = *shared_;
+    shared.stop = true;
+    std::unique_lock lock(shared.mutex);
+    if (shared.multi) curl_multi_wakeup(static_cast<CURLM*>(shared.multi));
+    if (!worker_.joinable()) {
+        if (shared.multi) curl_multi_cleanup(static_cast<CURLM*>(shared.multi));
+        shared.multi = nullptr;
+        return;
     }
-    if (worker_.joinable()) worker_.join();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    // A worker stuck in the system must not hold the game's exit: it is left to end on its
+    // own, with the shared state it holds.
+    const bool ended = shared.idle.wait_for(lock, std::chrono::milliseconds(kQuitWaitMs),
+                                            [&] { return shared.ended; });
+    lock.unlock();
+    if (ended) {
+        worker_.join();
+    } else {
+        Log::warn("picture downloads: a transfer does not end; the worker is left behind");
+        worker_.detach();
+    }
 }
 
 void PictureDownloads::setLimits(const Limits& limits) {
@@ -165,18 +226,16 @@ void PictureDownloads::request(std::string_view url, Done done, const Object* ow
         failure = "only http, https and file addresses are fetched";
     else if (limits_.offline)
         failure = "downloads are off";
-    else if (startsWithNoCase(key, "file://"))
-        failure = checkFileAddress(key, limits_.maxBytes);
     if (!failure.empty()) {
         refused_.push_back(Finished{key, nullptr, std::move(failure)});
         return;
     }
     startWorker();
     {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(Job{key, limits_});
-        ++inFlight_;
-        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        std::lock_guard lock(shared_->mutex);
+        shared_->jobs.push_back(Job{key, limits_});
+        ++shared_->inFlight;
+        if (shared_->multi) curl_multi_wakeup(static_cast<CURLM*>(shared_->multi));
     }
     ++transfers_;
 }
@@ -186,30 +245,48 @@ void PictureDownloads::startWorker() {
     initCurlOnce();
     CURLM* multi = curl_multi_init();
     {
-        std::lock_guard lock(mutex_);
-        multi_ = multi;
+        std::lock_guard lock(shared_->mutex);
+        shared_->multi = multi;
     }
     if (!multi) return; // every job then fails in deliver()
-    worker_ = std::thread([this] { workerLoop(); });
+    worker_ = std::thread([shared = shared_] { workerLoop(shared); });
 }
 
-void PictureDownloads::workerLoop() {
-    auto* multi = static_cast<CURLM*>(multi_);
+void PictureDownloads::workerLoop(const std::shared_ptr<Shared>& sharedRef) {
+    Shared& shared = *sharedRef;
+    CURLM* multi = nullptr;
+    {
+        std::lock_guard lock(shared.mutex);
+        multi = static_cast<CURLM*>(shared.multi);
+    }
     std::vector<std::unique_ptr<Transfer>> running;
-    while (!stop_) {
+    while (!shared.stop) {
         std::deque<Job> jobs;
         {
-            std::lock_guard lock(mutex_);
-            jobs.swap(jobs_);
+            std::lock_guard lock(shared.mutex);
+            jobs.swap(shared.jobs);
         }
         for (Job& job : jobs) {
+            if (shared.stop) break;
+            if (startsWithNoCase(job.url, "file://")) {
+                std::string failure;
+                const auto bytes = readLocalFile(job.url, job.limits, failure);
+                SpritePtr picture;
+                if (failure.empty()) {
+                    std::string why;
+                    picture = ImageCodec::decodeQuiet(bytes, kPivot, job.limits.maxSide, why);
+                    if (!picture) failure = "the picture does not decode: " + why;
+                }
+                finish(shared, std::move(job.url), std::move(picture), std::move(failure));
+                continue;
+            }
             auto t = std::make_unique<Transfer>();
             t->url = std::move(job.url);
             t->limits = job.limits;
             t->easy = makeEasy(*t);
             if (!t->easy || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
                 if (t->easy) curl_easy_cleanup(t->easy);
-                finish(std::move(t->url), nullptr, "the transfer could not be set up");
+                finish(shared, std::move(t->url), nullptr, "the transfer could not be set up");
                 continue;
             }
             running.push_back(std::move(t));
@@ -233,7 +310,7 @@ void PictureDownloads::workerLoop() {
             }
             std::string url = std::move(t->url);
             std::erase_if(running, [t](const auto& r) { return r.get() == t; });
-            finish(std::move(url), std::move(picture), std::move(failure));
+            finish(shared, std::move(url), std::move(picture), std::move(failure));
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
@@ -241,35 +318,46 @@ void PictureDownloads::workerLoop() {
         curl_multi_remove_handle(multi, t->easy);
         curl_easy_cleanup(t->easy);
     }
+    {
+        // No wake-up may reach the handle once it is gone.
+        std::lock_guard lock(shared.mutex);
+        shared.multi = nullptr;
+    }
+    curl_multi_cleanup(multi);
+    std::lock_guard lock(shared.mutex);
+    shared.ended = true;
+    shared.idle.notify_all();
 }
 
-void PictureDownloads::finish(std::string url, SpritePtr picture, std::string failure) {
-    std::lock_guard lock(mutex_);
-    finished_.push_back(Finished{std::move(url), std::move(picture), std::move(failure)});
-    if (inFlight_ > 0) --inFlight_;
-    idle_.notify_all();
+void PictureDownloads::finish(Shared& shared, std::string url, SpritePtr picture,
+                              std::string failure) {
+    std::lock_guard lock(shared.mutex);
+    shared.finished.push_back(Finished{std::move(url), std::move(picture), std::move(failure)});
+    if (shared.inFlight > 0) --shared.inFlight;
+    shared.idle.notify_all();
 }
 
 void PictureDownloads::deliver() {
     std::vector<Finished> done;
     done.swap(refused_);
     {
-        std::unique_lock lock(mutex_);
-        if (waitEachFrame_ && inFlight_ > 0 && multi_) {
+        Shared& shared = *shared_;
+        std::unique_lock lock(shared.mutex);
+        if (waitEachFrame_ && shared.inFlight > 0 && shared.multi) {
             // The transfers' own time limit bounds the wait.
             const auto bound = std::chrono::milliseconds(limits_.timeoutMs + 1000);
-            idle_.wait_for(lock, bound, [this] { return inFlight_ == 0; });
+            shared.idle.wait_for(lock, bound, [&] { return shared.inFlight == 0; });
         }
-        if (!multi_ && !jobs_.empty()) {
+        if (!shared.multi && !shared.jobs.empty()) {
             // No worker could start: every job fails.
-            for (Job& job : jobs_)
-                finished_.push_back(
+            for (Job& job : shared.jobs)
+                shared.finished.push_back(
                     Finished{std::move(job.url), nullptr, "libcurl is unavailable"});
-            jobs_.clear();
-            inFlight_ = 0;
+            shared.jobs.clear();
+            shared.inFlight = 0;
         }
-        for (Finished& f : finished_) done.push_back(std::move(f));
-        finished_.clear();
+        for (Finished& f : shared.finished) done.push_back(std::move(f));
+        shared.finished.clear();
     }
     for (Finished& f : done) {
         auto it = entries_.find(f.url);
@@ -314,9 +402,10 @@ void PictureDownloads::onFrameStart(World&) { deliver(); }
 
 bool PictureDownloads::waitIdle(double seconds) {
     {
-        std::unique_lock lock(mutex_);
-        idle_.wait_for(lock, std::chrono::duration<double>(seconds),
-                       [this] { return inFlight_ == 0 || !multi_; });
+        Shared& shared = *shared_;
+        std::unique_lock lock(shared.mutex);
+        shared.idle.wait_for(lock, std::chrono::duration<double>(seconds),
+                             [&] { return shared.inFlight == 0 || !shared.multi; });
     }
     deliver();
     return pendingCount() == 0;

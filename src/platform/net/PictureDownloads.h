@@ -28,9 +28,12 @@ class World;
 // failed address may be tried again by a later request. Outside input is bounded: other
 // schemes are refused, bodies are capped, transfers time out, redirects are few and go to
 // http or https only, and the picture is decoded and its size checked on the worker before
-// a texture exists. A failure is logged (the error text followed by "-----------------") and
-// the requester gets a null picture. The worker ends, cancelling what runs, when the service
-// (its world) goes away.
+// a texture exists. Local files are read by the worker itself, never blocking: only a
+// non-empty regular file within the size limit, read within the time limit (the kernel's own
+// files claim to be empty and may block a reader for good). A failure is logged (the error
+// text followed by "-----------------") and the requester gets a null picture. The worker
+// ends, cancelling what runs, when the service (its world) goes away; should it be stuck in
+// the system all the same, the service waits for it no longer than kQuitWaitMs.
 class PictureDownloads : public System {
 public:
     struct Limits {
@@ -43,6 +46,8 @@ public:
     };
     // Kept pictures: the oldest go first past this many bytes of pixels.
     static constexpr std::size_t kCacheBytes = 64u << 20;
+    // How long the end of the service waits for its worker.
+    static constexpr long kQuitWaitMs = 2000;
 
     using Done = std::function<void(SpritePtr)>;
 
@@ -105,10 +110,22 @@ private:
         SpritePtr picture;   // null on failure
         std::string failure; // why, when null
     };
+    // What the worker and the service share. The worker holds it too, so a worker that is
+    // left behind at quit never reaches into a service that is gone.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable idle;   // a job finished, or the worker ended
+        std::deque<Job> jobs;           // for the worker
+        std::vector<Finished> finished; // from the worker
+        std::size_t inFlight = 0;       // jobs queued or running
+        std::atomic<bool> stop{false};
+        void* multi = nullptr; // the worker's curl multi handle, for wake-ups; null once it ends
+        bool ended = false;    // the worker has left its loop
+    };
 
     void startWorker();
-    void workerLoop();
-    void finish(std::string url, SpritePtr picture, std::string failure);
+    static void workerLoop(const std::shared_ptr<Shared>& shared);
+    static void finish(Shared& shared, std::string url, SpritePtr picture, std::string failure);
     void evict();
 
     Limits limits_;
@@ -118,13 +135,7 @@ private:
     bool waitEachFrame_ = false;
     std::vector<Finished> refused_; // failed before reaching the worker
 
-    mutable std::mutex mutex_;
-    std::condition_variable idle_;
-    std::deque<Job> jobs_;           // for the worker
-    std::vector<Finished> finished_; // from the worker
-    std::size_t inFlight_ = 0;       // jobs queued or running
-    std::atomic<bool> stop_{false};
-    void* multi_ = nullptr; // the worker's curl multi handle, for wake-ups
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     std::thread worker_;
 };
 

@@ -224,6 +224,16 @@ PrefsStore::Opened PrefsStore::setUp(const std::string& file, std::string& reaso
                       "value) WITHOUT ROWID");
         if (rc != SQLITE_OK) return fail(rc);
     }
+    if (!memory) {
+        // SQLite opens a file it cannot write (an immutable file, a WAL index that cannot be
+        // made) for reading only, and then fails every write: one committed write that changes
+        // nothing tells such a store from a writable one.
+        std::string version;
+        if ((rc = run(db_, "PRAGMA user_version", &version)) != SQLITE_OK) return fail(rc);
+        const std::string rewrite =
+            "PRAGMA user_version=" + std::to_string(std::atoi(version.c_str()));
+        if ((rc = run(db_, rewrite.c_str())) != SQLITE_OK) return fail(rc);
+    }
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&select_, "SELECT type, value FROM prefs WHERE key = ?1"},
@@ -360,34 +370,51 @@ void PrefsStore::setInstance(std::unique_ptr<PrefsStore> store) {
     processStore() = std::move(store);
 }
 
-void PrefsStore::write(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+bool PrefsStore::write(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
     Reset reset{stmt};
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) Log::error("prefs: {} '{}' failed: {}", what, key, describe(db_, rc));
+    return rc == SQLITE_DONE;
 }
 
-void PrefsStore::setInt(std::string_view key, int value) {
-    if (upsert_ == nullptr) return;
+bool PrefsStore::setInt(std::string_view key, int value) {
+    if (upsert_ == nullptr) return false;
     bindText(upsert_, 1, key);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(Type::Int));
     sqlite3_bind_int(upsert_, 3, value);
-    write(upsert_, "setInt", key);
+    return write(upsert_, "setInt", key);
 }
 
-void PrefsStore::setFloat(std::string_view key, float value) {
-    if (upsert_ == nullptr) return;
+bool PrefsStore::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    if (upsert_ == nullptr) return false;
+    int rc = run(db_, "BEGIN IMMEDIATE");
+    bool stored = rc == SQLITE_OK;
+    if (!stored) Log::error("prefs: setInts cannot begin: {}", describe(db_, rc));
+    for (auto it = values.begin(); stored && it != values.end(); ++it)
+        stored = setInt(it->first, it->second);
+    if (stored && (rc = run(db_, "COMMIT")) != SQLITE_OK) {
+        Log::error("prefs: setInts cannot commit: {}", describe(db_, rc));
+        stored = false;
+    }
+    // A failed commit may have rolled back already.
+    if (!stored && sqlite3_get_autocommit(db_) == 0) run(db_, "ROLLBACK");
+    return stored;
+}
+
+bool PrefsStore::setFloat(std::string_view key, float value) {
+    if (upsert_ == nullptr) return false;
     bindText(upsert_, 1, key);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(Type::Float));
     sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
-    write(upsert_, "setFloat", key);
+    return write(upsert_, "setFloat", key);
 }
 
-void PrefsStore::setString(std::string_view key, std::string_view value) {
-    if (upsert_ == nullptr) return;
+bool PrefsStore::setString(std::string_view key, std::string_view value) {
+    if (upsert_ == nullptr) return false;
     bindText(upsert_, 1, key);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(Type::String));
     bindText(upsert_, 3, value);
-    write(upsert_, "setString", key);
+    return write(upsert_, "setString", key);
 }
 
 void PrefsStore::deleteKey(std::string_view key) {

@@ -2,10 +2,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Opaque SQLite handles, so callers never see SQLite headers.
 struct sqlite3;
@@ -21,9 +23,10 @@ class PrefsCheckpointer;
 // read 0, 0.0f or ""; a key holding another type reads the default of the type asked for. Failures
 // are logged, never thrown: a damaged file (not a database, reported corrupt, failing its
 // integrity check) is moved aside and replaced; on any other failure (permissions, a full disk,
-// another process holding the data directory's lock) the file stays where it is and the store
-// runs in memory. Use it from the main thread only (statements are shared, not locked); a file
-// store's WAL checkpoints run on a worker thread of their own.
+// a file that opens for reading only, another process holding the data directory's lock) the
+// file stays where it is and the store runs in memory, on a copy of the file's values when
+// it can be read (not while another process holds it). Use it from the main thread only (statements
+// are shared, not locked); a file store's WAL checkpoints run on a worker thread of their own.
 //
 // Process-wide access: the app calls `useDirectory(dataDir)` once at startup (or
 // `setInstance`); the game reads and writes through `instance()`. Until configured,
@@ -49,9 +52,12 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    void setInt(std::string_view key, int value);
-    void setFloat(std::string_view key, float value); // NaN is stored as 0.0f
-    void setString(std::string_view key, std::string_view value);
+    // False (logged) when the value could not be stored.
+    bool setInt(std::string_view key, int value);
+    bool setFloat(std::string_view key, float value); // NaN is stored as 0.0f
+    bool setString(std::string_view key, std::string_view value);
+    // Every value in one transaction: all of them are stored, or none (false, logged).
+    bool setInts(std::initializer_list<std::pair<std::string_view, int>> values);
 
     int getInt(std::string_view key) const;
     float getFloat(std::string_view key) const;
@@ -89,7 +95,7 @@ private:
     void close();
     // Replaces this (in-memory) store's values with those of a readable file of ours.
     bool copyFrom(const std::string& file);
-    void write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+    bool write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
     // Steps the lookup for `key`; true with its row pending (the caller resets).
     bool lookup(std::string_view key) const;
     bool find(std::string_view key, Type type) const;
@@ -103,7 +109,7 @@ private:
     std::string fallbackReason_;
     int lockFd_ = -1; // the data directory's lock, held while the store is open
     mutable std::set<std::string, std::less<>> clampedKeys_; // logged once each
-    std::unique_ptr<PrefsCheckpointer> checkpointer_; // WAL checkpoints off this thread
+    std::unique_ptr<PrefsCheckpointer> checkpointer_;        // WAL checkpoints off this thread
 };
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "ui/panels/ShopPanel.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/prefs/PrefsStore.h"
+#include "platform/log/Log.h"
 #include "progress/BrawnManager.h"
 #include "ui/PanelSound.h"
 #include "ui/ShopRefresh.h"
@@ -19,11 +19,13 @@ void ShopPanel::Buy(int id) {
         UIManager::Instance().ShowPanel<GetCoinsPanel>();
         return;
     }
-    wallet.DelCoins(item->price);
     const int count = SkinItem::StoredCount(item->id);
-    platform::PrefsStore& store = platform::PrefsStore::instance();
-    store.setInt(SkinItem::CountKey(item->id), count < INT_MAX ? count + 1 : count);
-    store.save();
+    if (!wallet.Purchase(item->price, SkinItem::CountKey(item->id),
+                         count < INT_MAX ? count + 1 : count)) {
+        platform::Log::error("ShopPanel: item {} could not be stored; no coins are taken",
+                             item->id);
+        return;
+    }
     ShopRefresh::MenuCoins();
     ShopRefresh::HudItems();
     ShopRefresh::LiveHudState();

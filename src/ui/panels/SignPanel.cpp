@@ -13,6 +13,7 @@
 #include "ui/panels/TipsPanel.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -31,6 +32,15 @@ void refreshMainPanel() {
 SignPanel* liveCalendar() {
     auto* panel = dynamic_cast<SignPanel*>(UIManager::Instance().FindPanel(SignPanel::kTypeName));
     return panel && !panel->hiding() ? panel : nullptr;
+}
+
+// Free claims ever made. An edited save may hold anything: the count is held to 0..INT_MAX
+// where it is read, and stops there rather than wrapping.
+int claimCount() { return PrefsStore::instance().getInt(SignPanel::kCountKey, 0, INT_MAX); }
+
+void countClaim() {
+    const int count = claimCount();
+    PrefsStore::instance().setInt(SignPanel::kCountKey, count < INT_MAX ? count + 1 : count);
 }
 
 } // namespace
@@ -79,7 +89,7 @@ void SignPanel::storeRecords() const {
 
 void SignPanel::Redraw() {
     PrefsStore& store = PrefsStore::instance();
-    if (store.getInt(kCountKey) > 0) {
+    if (claimCount() > 0) {
         const std::string stored = store.getString(kDayKey);
         const auto start = ParseDate(stored);
         const int days = start ? AdShow::AdDayDiff(*start, LocalClock::Now()) : 0;
@@ -112,6 +122,8 @@ void SignPanel::Redraw() {
         if (!cell) continue;
         const int state = checkInRecords[i];
         const bool today = static_cast<int>(i) == diffDay;
+        // A signed day offers no make-up video.
+        if (platform::Entity* video = cell->find("BuSign")) video->setActive(state != Signed);
         if (state == Signed)
             setMarkers(*cell, false, false, true);
         else if (today)
@@ -137,7 +149,7 @@ void SignPanel::Sign(int id) {
     PrefsStore& store = PrefsStore::instance();
     // A cycle runs from its stored date; after the date was cleared the claim starts anew.
     const bool cycleRuns = !store.getString(kDayKey).empty();
-    if (store.getInt(kCountKey) >= 1 && cycleRuns && diffDay <= 0) {
+    if (claimCount() >= 1 && cycleRuns && diffDay <= 0) {
         AdShow::AdAlert("今日已签到!", "Signed in!");
         return;
     }
@@ -151,7 +163,7 @@ void SignPanel::Sign(int id) {
         int open = 0;
         for (int s : checkInRecords) open += s == NotSigned;
         Log::info("今日签到成功，未签到天数为{}", open);
-        store.setInt(kCountKey, store.getInt(kCountKey) + 1);
+        countClaim();
         if (diffDay == 0) store.setString(kDayKey, DateText(LocalClock::Now()));
         GetReward(diffDay);
     } else {
@@ -159,7 +171,7 @@ void SignPanel::Sign(int id) {
         // The first day was claimed by video before any free claim: the cycle still has to
         // begin today, or the calendar would never move on.
         if (diffDay == 0 && !cycleRuns) {
-            store.setInt(kCountKey, store.getInt(kCountKey) + 1);
+            countClaim();
             store.setString(kDayKey, DateText(LocalClock::Now()));
         }
     }
@@ -175,6 +187,11 @@ void SignPanel::BuSign(int id) {
     signId = id - 1;
     Log::info("补签{}", signId);
     const int day = signId;
+    if (isSigned(this, day)) {
+        // A make-up claim signs a day that is not signed yet; a signed day pays nothing more.
+        Log::info("SignPanel: day {} is signed already; no video is asked for", id);
+        return;
+    }
     ClientIdeSystem::Control("ADShowVideo", kVideoTag, true,
                              [day](bool watched) { OnVideoResult(day, watched); });
 }
@@ -185,7 +202,13 @@ void SignPanel::OnVideoResult(int dayIndex, bool watched) {
                         "Only by watching the complete video can the endorsement be successful!");
         return;
     }
+    if (dayIndex < 0 || dayIndex >= kDays) return;
     SignPanel* panel = liveCalendar();
+    if (isSigned(panel, dayIndex)) {
+        // Two claims of one day were under way (the button pressed twice before the answer).
+        Log::info("SignPanel: day {} was signed meanwhile; the video pays nothing", dayIndex + 1);
+        return;
+    }
     if (panel) {
         panel->checkInRecords[dayIndex] = Signed;
     } else {
@@ -198,6 +221,11 @@ void SignPanel::OnVideoResult(int dayIndex, bool watched) {
         panel->storeRecords();
         panel->Redraw();
     }
+}
+
+bool SignPanel::isSigned(const SignPanel* panel, int dayIndex) {
+    if (panel && panel->checkInRecords[dayIndex] == Signed) return true;
+    return PrefsStore::instance().getInt(recordKey(dayIndex), NotSigned, Signed) == Signed;
 }
 
 int SignPanel::RewardCoins(int dayIndex) {
@@ -246,7 +274,9 @@ std::optional<LocalClock::TimePoint> SignPanel::ParseDate(std::string_view text)
     local.tm_hour = 12;
     local.tm_isdst = -1;
     const std::time_t t = std::mktime(&local);
-    if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    if (t == static_cast<std::time_t>(-1) ||
+        !LocalClock::InRange(std::chrono::sys_seconds{std::chrono::seconds{t}}))
+        return std::nullopt;
     return std::chrono::system_clock::from_time_t(t);
 }
 

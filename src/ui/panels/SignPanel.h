@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-// The seven-day sign-in calendar. Today's day is claimed for free; any day can be claimed for
-// a rewarded video. The cycle starts with the first free claim and follows the calendar from
-// that date; once its seven days have passed, the next opening starts a new cycle.
+// The seven-day sign-in calendar. Today's day is claimed for free; any day not signed yet can
+// be claimed for a rewarded video. The cycle starts with the first free claim and follows the
+// calendar from that date; once its seven days have passed, the next opening starts a new cycle.
 //
 // Each cell of `checkInButtons` carries its markers as children 3 (not today's free claim),
 // 4 (today) and 5 (signed), and two controls found by name: "Sign" (free claim) and
@@ -47,19 +47,21 @@ public:
     void Redraw();
     // Free claim of today; `id` is the pressed cell's day number.
     void Sign(int id);
-    // Claim of day `id` for a rewarded video.
+    // Claim of day `id` for a rewarded video; a signed day asks for none.
     void BuSign(int id);
     // Grants the coins of day index `today` and announces them in the reward dialog.
     static void GetReward(int today);
     static int RewardCoins(int dayIndex);
 
     // The video's answer. It reaches the calendar through the panel manager, so a claim is
-    // granted even when the calendar was closed while the video played.
+    // granted even when the calendar was closed while the video played; it signs the day and
+    // pays once, and nothing when the day is signed already.
     static void OnVideoResult(int dayIndex, bool watched);
 
     // "checkDay" holds the local calendar date as "2024-03-31", whatever the locale.
     static std::string DateText(LocalClock::TimePoint time);
-    // Local noon of that date; none when the text is not such a date.
+    // Local noon of that date; none when the text is not such a date or lies outside the
+    // clock's range.
     static std::optional<LocalClock::TimePoint> ParseDate(std::string_view text);
 
     platform::Ref<platform::Button> closeBtn;
@@ -72,6 +74,8 @@ public:
 
 private:
     static std::string recordKey(int dayIndex);
+    // Signed in the live calendar's records or in the store.
+    static bool isSigned(const SignPanel* panel, int dayIndex);
     void storeRecords() const;
     void setMarkers(platform::Entity& cell, bool notToday, bool today, bool signed_) const;
 };

@@ -1,7 +1,7 @@
 #include "ui/panels/UpgradePanel.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/prefs/PrefsStore.h"
+#include "platform/log/Log.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
 #include "ui/PanelSound.h"
@@ -24,10 +24,11 @@ void UpgradePanel::Buy(int id) {
         UIManager::Instance().ShowPanel<GetCoinsPanel>();
         return;
     }
-    wallet.DelCoins(item->price);
-    platform::PrefsStore& store = platform::PrefsStore::instance();
-    store.setInt(UpgradeItem::LevelKey(item->id), level + 1);
-    store.save();
+    if (!wallet.Purchase(item->price, UpgradeItem::LevelKey(item->id), level + 1)) {
+        platform::Log::error("UpgradePanel: upgrade {} could not be stored; no coins are taken",
+                             item->id);
+        return;
+    }
     ShopRefresh::MenuCoins();
     // Coins spent in battle show on the HUD at once, not at the next pickup.
     ShopRefresh::LiveHudState();

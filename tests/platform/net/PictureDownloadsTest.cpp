@@ -6,6 +6,7 @@
 #include "platform/render/Texture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,7 @@ TEST_F(PictureDownloadsTest, FailuresAreLoggedAndAnswerNull) {
         {"file://" + (dir / "none.png").string(), "no regular file"},
         {"file://" + dir.string(), "no regular file"},
         {"file:///dev/zero", "no regular file"},
+        {"file://example.com" + (dir / "t.png").string(), "does not parse"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -145,6 +147,24 @@ TEST_F(PictureDownloadsTest, FailuresAreLoggedAndAnswerNull) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
         EXPECT_TRUE(lines[0].ends_with("-----------------")) << lines[0];
+    }
+}
+
+// Regular files whose reads may never end hold no picture: the kernel's own files claim to be
+// empty, and its log (readable by root) keeps its reader waiting for the next kernel message.
+// They are refused unread, and the world still ends.
+TEST_F(PictureDownloadsTest, AFileThatClaimsToBeEmptyIsNotRead) {
+    std::vector<std::string> urls = {file("empty.png", ""), "file:///proc/self/status"};
+    if (::access("/proc/kmsg", R_OK) == 0) urls.push_back("file:///proc/kmsg");
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        Log::drain();
+        const auto got = fetch(url);
+        ASSERT_TRUE(got.has_value()) << "answered within the time limit";
+        EXPECT_EQ(*got, nullptr);
+        const auto lines = Log::drain(platform::LogLevel::Error);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("the file is empty"), std::string::npos) << lines[0];
     }
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -276,6 +277,82 @@ TEST_F(PrefsStoreTest, AFileThatCannotBeOpenedIsLeftWhereItIsAndTheStoreRunsInMe
                 << "the save is back once the fault is gone";
         }
     }
+}
+
+// SQLite opens such a file for reading only and then fails every write: the store would
+// take writes that never land. It counts as unwritable instead, and plays on a copy.
+TEST_F(PrefsStoreTest, AFileThatOpensOnlyForReadingIsPlayedOnACopyInMemory) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> block; // false: not possible on this machine
+        std::function<void(const fs::path&)> unblock;
+    };
+    const Case cases[] = {
+        {"its WAL index is a directory",
+         [](const fs::path& dir) {
+             fs::remove(dir / "prefs.db-shm");
+             return fs::create_directory(dir / "prefs.db-shm");
+         },
+         [](const fs::path& dir) { fs::remove_all(dir / "prefs.db-shm"); }},
+        {"the file is immutable",
+         [](const fs::path& dir) {
+             const std::string cmd = "chattr +i '" + (dir / "prefs.db").string() + "' 2>/dev/null";
+             return std::system(cmd.c_str()) == 0;
+         },
+         [](const fs::path& dir) {
+             const std::string cmd = "chattr -i '" + (dir / "prefs.db").string() + "'";
+             EXPECT_EQ(std::system(cmd.c_str()), 0);
+         }},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = subdir("readonly" + std::to_string(index++));
+        PrefsStore::open(dir.string())->setInt("TestCoins", 400);
+        if (!c.block(dir)) {
+            std::cout << "skipped here: " << c.what << "\n";
+            continue;
+        }
+        const std::string original = readBytes(dir / "prefs.db");
+        Log::drain();
+        {
+            auto store = PrefsStore::open(dir.string());
+            EXPECT_FALSE(store->persistent());
+            EXPECT_NE(store->fallbackReason().find("readonly"), std::string::npos)
+                << store->fallbackReason();
+            EXPECT_TRUE(Log::contains("were read into memory"))
+                << testing::PrintToString(Log::peek());
+            EXPECT_EQ(store->getInt("TestCoins"), 400) << "the player's progress is on screen";
+            EXPECT_TRUE(store->setInt("TestCoins", 100));
+            EXPECT_EQ(store->getInt("TestCoins"), 100) << "and play goes on in memory";
+        }
+        EXPECT_TRUE(readBytes(dir / "prefs.db") == original);
+        EXPECT_TRUE(asideFiles(dir).empty());
+        c.unblock(dir);
+        auto again = PrefsStore::open(dir.string());
+        EXPECT_TRUE(again->persistent());
+        EXPECT_EQ(again->getInt("TestCoins"), 400) << "the save is back once the fault is gone";
+    }
+}
+
+// A write that fails inside the batch leaves every value of the batch as it was.
+TEST_F(PrefsStoreTest, ABatchOfIntsIsStoredWholeOrNotAtAll) {
+    PrefsStore::open(dir_)->setInt("a", 1);
+    runSql(dir_ / "prefs.db", "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'c' "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto store = PrefsStore::open(dir_);
+    ASSERT_TRUE(store->persistent());
+    EXPECT_TRUE(store->setInts({{"a", 2}, {"b", 3}}));
+    EXPECT_EQ(store->getInt("a"), 2);
+    EXPECT_EQ(store->getInt("b"), 3);
+    EXPECT_FALSE(store->setInts({{"a", 5}, {"c", 6}}));
+    EXPECT_FALSE(store->setInts({{"c", 6}, {"b", 5}}));
+    EXPECT_EQ(store->getInt("a"), 2);
+    EXPECT_EQ(store->getInt("b"), 3);
+    EXPECT_FALSE(store->hasKey("c"));
+    EXPECT_TRUE(store->setInt("d", 1)) << "the store goes on after a failed batch";
+    store.reset();
+    EXPECT_EQ(PrefsStore::open(dir_)->getInt("a"), 2);
 }
 
 TEST_F(PrefsStoreTest, ASecondStoreOnTheSameDirectoryRunsInMemory) {
