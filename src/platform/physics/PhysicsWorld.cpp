@@ -314,8 +314,11 @@ struct PhysicsWorld::Impl {
         Entity* entity = nullptr;
         std::uint32_t serial = 0; // new at each registration, so old pairs never match
         int livePos = -1;
+        int ownPos = -1;    // place in the own broadphase's list
+        bool swept = false; // listed in the sweep
         bool used = false;
-        bool inWorld = false;
+        bool inWorld = false; // in Bullet's world
+        bool own = false;     // a trigger that nothing moves physically: in our own broadphase
         bool pendingInsert = false;
         bool ownerDirty = true;
         Mode mode = Mode::Follower;
@@ -325,8 +328,9 @@ struct PhysicsWorld::Impl {
         std::uint32_t mask = 0;
         ObjectId owner; // entity of the rigid body it moves with; parts of one body never meet
         std::uintptr_t chain = 0;
-        std::uint64_t stamp = 0;       // chainStamp when pose was taken; 0: never
-        std::uint64_t placedClock = 0; // pairClock when its placement or shape last changed
+        std::uint64_t stamp = 0; // chainStamp when pose was taken; 0: never
+        // pairClock when its placement, shape or filtering last changed
+        std::uint64_t placedClock = 0;
         ColliderGeometry geometry;
         glm::vec3 localCenter{0.0f};
         Pose pose;
@@ -386,6 +390,8 @@ struct PhysicsWorld::Impl {
         events.reserve(128);
         pendingBinds.reserve(64);
         live.reserve(256);
+        own.reserve(256);
+        sweepList.reserve(256);
     }
 
     ~Impl() {
@@ -442,6 +448,8 @@ struct PhysicsWorld::Impl {
         Slot& s = slots[static_cast<std::size_t>(index)];
         if (s.inWorld) dynamics.removeRigidBody(s.object.get());
         s.inWorld = false;
+        leaveOwn(s);
+        s.swept = false;
         s.pendingInsert = false;
         if (s.livePos >= 0) {
             const int last = live.back();
@@ -462,20 +470,44 @@ struct PhysicsWorld::Impl {
         freeSlots.push_back(index);
     }
 
+    // Triggers that nothing moves physically move every step (shots) or never (pickups) and
+    // only ever meet as triggers: a sweep of our own finds their pairs, so Bullet neither
+    // re-fits their boxes nor walks them in its tree.
+    static bool ownsPairs(const Slot& s) {
+        return s.collider && s.trigger && s.mode == Mode::Follower;
+    }
+
+    void leaveOwn(Slot& s) {
+        if (!s.own) return;
+        const int last = own.back();
+        own[static_cast<std::size_t>(s.ownPos)] = last;
+        slots[static_cast<std::size_t>(last)].ownPos = s.ownPos;
+        own.pop_back();
+        s.ownPos = -1;
+        s.own = false;
+    }
+
     void insert(Slot& s) {
         s.group = s.collider ? static_cast<int>(LayerMask::bit(s.layer)) : 0;
         s.mask = s.collider ? layerMasks[static_cast<std::size_t>(s.layer)] : 0u;
+        s.pendingInsert = false;
+        if (ownsPairs(s)) {
+            s.own = true;
+            s.ownPos = static_cast<int>(own.size());
+            own.push_back(s.object->getUserIndex());
+            return;
+        }
         btRigidBody* o = s.object.get();
         dynamics.addRigidBody(o, s.group, static_cast<int>(s.mask));
         o->forceActivationState(s.mode == Mode::Follower ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         s.inWorld = true;
-        s.pendingInsert = false;
     }
 
     void reinsert(Slot& s) {
-        if (!s.inWorld) return;
-        dynamics.removeRigidBody(s.object.get());
+        if (!s.inWorld && !s.own) return;
+        if (s.inWorld) dynamics.removeRigidBody(s.object.get());
         s.inWorld = false;
+        leaveOwn(s);
         insert(s);
     }
 
@@ -691,6 +723,8 @@ struct PhysicsWorld::Impl {
             if (s.inWorld && (!forStep || s.mode == Mode::Follower)) dynamics.updateSingleAabb(&o);
         }
 
+        // What meets it may differ now, so no earlier answer stands.
+        if (refilter) s.placedClock = pairClock;
         if (s.pendingInsert)
             insert(s);
         else if (refilter)
@@ -778,6 +812,13 @@ struct PhysicsWorld::Impl {
         const std::uint64_t tested = memo >> 1;
         if (tested != 0 && a.placedClock <= tested && b.placedClock <= tested) return memo & 1u;
         // Boxes in the pair list may be a step stale; the shapes decide.
+        const bool touching = shapesTouch(a, b);
+        pair.m_internalInfo1 = reinterpret_cast<void*>(
+            static_cast<std::uintptr_t>((pairClock << 1) | (touching ? 1u : 0u)));
+        return touching;
+    }
+
+    static bool shapesTouch(const Slot& a, const Slot& b) {
         const float reach = a.bound + b.bound;
         const glm::vec3 gap = a.center - b.center;
         // World boxes first: cheaper than the exact test and they settle most near misses.
@@ -786,9 +827,112 @@ struct PhysicsWorld::Impl {
                               apart.y <= 0.0f && apart.z <= 0.0f &&
                               shapesOverlap({&a.shapeInWorld, a.center, a.rotation, a.axes},
                                             {&b.shapeInWorld, b.center, b.rotation, b.axes});
-        pair.m_internalInfo1 = reinterpret_cast<void*>(
-            static_cast<std::uintptr_t>((pairClock << 1) | (touching ? 1u : 0u)));
         return touching;
+    }
+
+    // What Bullet's pair filter and the trigger walk ask of a pair, for pairs found here.
+    static bool meet(const Slot& a, const Slot& b) {
+        if ((a.group & static_cast<int>(b.mask)) == 0 || (b.group & static_cast<int>(a.mask)) == 0)
+            return false;
+        if (a.entity == b.entity) return false;
+        if (a.owner.index != 0 && a.owner == b.owner) return false;
+        return (a.trigger || b.trigger) && a.collider && b.collider;
+    }
+
+    void addTouch(int ia, int ib) {
+        const Slot& a = slots[static_cast<std::size_t>(ia)];
+        const Slot& b = slots[static_cast<std::size_t>(ib)];
+        TouchPair p;
+        const bool aFirst = a.serial < b.serial;
+        p.a = aFirst ? ia : ib;
+        p.b = aFirst ? ib : ia;
+        p.key = (static_cast<std::uint64_t>(slots[static_cast<std::size_t>(p.a)].serial) << 32) |
+                slots[static_cast<std::size_t>(p.b)].serial;
+        current.push_back(p);
+    }
+
+    // The box the own broadphase files a slot under: its world box with the room Bullet
+    // gives a box for contacts, so every pair whose shapes touch is looked at.
+    static void ownBox(const Slot& s, glm::vec3& lo, glm::vec3& hi) {
+        constexpr float kRoom = 0.02f;
+        lo = s.center - s.extent - glm::vec3(kRoom);
+        hi = s.center + s.extent + glm::vec3(kRoom);
+    }
+
+    // A pair of which neither side moved since the last collection was looked at then (the
+    // same boxes met), and its answer is in the last list of touching pairs.
+    bool ownTouch(const Slot& a, const Slot& b) const {
+        if (a.placedClock < pairClock && b.placedClock < pairClock) {
+            TouchPair probe;
+            probe.key = a.serial < b.serial ? (std::uint64_t(a.serial) << 32) | b.serial
+                                            : (std::uint64_t(b.serial) << 32) | a.serial;
+            return std::binary_search(previous.begin(), previous.end(), probe);
+        }
+        return shapesTouch(a, b);
+    }
+
+    static bool sweepMember(const Slot& s) { return s.own || (s.inWorld && s.collider); }
+
+    // The sweep list keeps its order from step to step: drop who left, add who came, refresh
+    // the boxes and let an insertion sort put back the few that changed places.
+    void refreshSweep() {
+        std::size_t kept = 0;
+        for (const SweepEntry& e : sweepList) {
+            Slot& s = slots[static_cast<std::size_t>(e.index)];
+            if (s.swept && s.serial == e.serial && sweepMember(s))
+                sweepList[kept++] = e;
+            else if (s.serial == e.serial)
+                s.swept = false;
+        }
+        sweepList.resize(kept);
+        for (int index : live) {
+            Slot& s = slots[static_cast<std::size_t>(index)];
+            if (s.swept || !sweepMember(s)) continue;
+            s.swept = true;
+            SweepEntry e;
+            e.index = index;
+            e.serial = s.serial;
+            sweepList.push_back(e);
+        }
+        for (SweepEntry& e : sweepList) {
+            const Slot& s = slots[static_cast<std::size_t>(e.index)];
+            e.bullet = !s.own;
+            if (s.own) {
+                ownBox(s, e.lo, e.hi);
+            } else {
+                // What Bullet's pairs come from: its box of the object, as of this step.
+                const btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+                e.lo = toGlm(proxy->m_aabbMin);
+                e.hi = toGlm(proxy->m_aabbMax);
+            }
+        }
+        for (std::size_t i = 1; i < sweepList.size(); ++i) {
+            const SweepEntry e = sweepList[i];
+            std::size_t j = i;
+            for (; j > 0 && e.lo.x < sweepList[j - 1].lo.x; --j) sweepList[j] = sweepList[j - 1];
+            sweepList[j] = e;
+        }
+    }
+
+    // Pairs with at least one own trigger, by a sort and sweep along x over the own triggers
+    // and Bullet's objects (the tank, the ground, triggers on bodies); pairs of two Bullet
+    // objects come from Bullet.
+    void collectOwnPairs() {
+        ownPairs = 0;
+        refreshSweep();
+        for (std::size_t i = 0; i < sweepList.size(); ++i) {
+            const SweepEntry& x = sweepList[i];
+            const Slot& a = slots[static_cast<std::size_t>(x.index)];
+            for (std::size_t j = i + 1; j < sweepList.size() && sweepList[j].lo.x <= x.hi.x; ++j) {
+                const SweepEntry& y = sweepList[j];
+                if (x.bullet && y.bullet) continue;
+                if (y.lo.y > x.hi.y || x.lo.y > y.hi.y || y.lo.z > x.hi.z || x.lo.z > y.hi.z)
+                    continue;
+                const Slot& b = slots[static_cast<std::size_t>(y.index)];
+                ++ownPairs;
+                if (meet(a, b) && ownTouch(a, b)) addTouch(x.index, y.index);
+            }
+        }
     }
 
     void collectPairs() {
@@ -806,15 +950,9 @@ struct PhysicsWorld::Impl {
             if (!a.trigger && !b.trigger) continue;
             if (!a.collider || !b.collider) continue;
             if (!pairTouches(pair, a, b)) continue;
-            TouchPair p;
-            const bool aFirst = a.serial < b.serial;
-            p.a = aFirst ? ia : ib;
-            p.b = aFirst ? ib : ia;
-            p.key =
-                (static_cast<std::uint64_t>(slots[static_cast<std::size_t>(p.a)].serial) << 32) |
-                slots[static_cast<std::size_t>(p.b)].serial;
-            current.push_back(p);
+            addTouch(ia, ib);
         }
+        collectOwnPairs();
         // Moves from here on are newer than every answer remembered above.
         ++pairClock;
         std::sort(current.begin(), current.end());
@@ -892,7 +1030,7 @@ struct PhysicsWorld::Impl {
     // -------------------------------------------------------------------------- queries
 
     bool queryable(const Slot& s, std::uint32_t mask, bool hitTriggers) const {
-        return s.inWorld && s.collider && !s.collider->isDestroying() &&
+        return (s.inWorld || s.own) && s.collider && !s.collider->isDestroying() &&
                (mask & LayerMask::bit(s.layer)) != 0 && (hitTriggers || !s.trigger);
     }
 
@@ -934,6 +1072,47 @@ struct PhysicsWorld::Impl {
             return r.m_hitFraction;
         }
     };
+
+    // Whether the segment from-to passes through a box.
+    static bool segmentMeetsBox(const glm::vec3& from, const glm::vec3& to, const glm::vec3& lo,
+                                const glm::vec3& hi) {
+        const glm::vec3 d = to - from;
+        float t0 = 0.0f, t1 = 1.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] == 0.0f) {
+                if (from[i] < lo[i] || from[i] > hi[i]) return false;
+                continue;
+            }
+            float a = (lo[i] - from[i]) / d[i], b = (hi[i] - from[i]) / d[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+
+    // Rays meet own triggers through the same Bullet test as the rest, object by object.
+    void rayTestOwn(const glm::vec3& from, const glm::vec3& to, RayCallback& cb) {
+        if (!cb.hitTriggers) return;
+        btTransform a, b;
+        a.setIdentity();
+        b.setIdentity();
+        a.setOrigin(toBt(from));
+        b.setOrigin(toBt(to));
+        for (int index : own) {
+            if (cb.m_closestHitFraction == 0.0f) return;
+            Slot& s = slots[static_cast<std::size_t>(index)];
+            if (!queryable(s, cb.mask, true)) continue;
+            glm::vec3 lo, hi;
+            ownBox(s, lo, hi);
+            // A little more room than the box, for a ray that grazes it.
+            if (!segmentMeetsBox(from, to, lo - glm::vec3(0.01f), hi + glm::vec3(0.01f))) continue;
+            btRigidBody* o = s.object.get();
+            btCollisionWorld::rayTestSingle(a, b, o, o->getCollisionShape(), o->getWorldTransform(),
+                                            cb);
+        }
+    }
 
     struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         Impl* impl = nullptr;
@@ -986,6 +1165,15 @@ struct PhysicsWorld::Impl {
         return a;
     }();
     std::vector<TouchPair> previous, current; // touching trigger pairs, sorted by key
+    struct SweepEntry {
+        glm::vec3 lo{0.0f}, hi{0.0f};
+        int index = -1;
+        std::uint32_t serial = 0;
+        bool bullet = false; // in Bullet's world rather than our own
+    };
+    std::vector<int> own;              // slots in the own broadphase, in no order
+    std::vector<SweepEntry> sweepList; // own and Bullet slots by the low x of their boxes
+    std::size_t ownPairs = 0;          // boxes that met in the last sweep
     std::vector<TriggerEvent> events;
     std::uint32_t nextSerial = 1;
     std::uint64_t pairClock = 1; // counts trigger pair collections; 0 means never tested
@@ -1058,6 +1246,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     cb.hitTriggers = m.hitsTriggers(triggers);
     cb.length = length;
     m.dynamics.rayTest(toBt(origin), toBt(origin + d * length), cb);
+    m.rayTestOwn(origin, origin + d * length, cb);
     if (!cb.hasHit()) return std::nullopt;
     RaycastHit hit;
     hit.collider = m.slotOf(cb.m_collisionObject).collider;
@@ -1085,6 +1274,7 @@ std::size_t PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& d
     cb.direction = direction / len;
     cb.length = std::min(maxDistance, kMaxRayLength);
     m.dynamics.rayTest(toBt(origin), toBt(origin + cb.direction * cb.length), cb);
+    m.rayTestOwn(origin, origin + cb.direction * cb.length, cb);
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->creationOrder() < b.collider->creationOrder();
@@ -1115,13 +1305,14 @@ std::size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius,
 
 std::size_t PhysicsWorld::broadphasePairCount() const {
     return static_cast<std::size_t>(
-        impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+               impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs()) +
+           impl_->ownPairs;
 }
 
 std::size_t PhysicsWorld::touchingTriggerPairCount() const { return impl_->previous.size(); }
 
 std::size_t PhysicsWorld::objectCount() const {
-    return static_cast<std::size_t>(impl_->dynamics.getNumCollisionObjects());
+    return static_cast<std::size_t>(impl_->dynamics.getNumCollisionObjects()) + impl_->own.size();
 }
 
 // ------------------------------------------------------------------------- registration
@@ -1186,7 +1377,7 @@ std::uint32_t PhysicsWorld::moveCharacter(CharacterController& cc, const glm::ve
     m.sync(false);
     const int index = cc.slot_;
     Impl::Slot* self = &m.slots[static_cast<std::size_t>(index)];
-    if (!self->inWorld) return CollisionNone;
+    if (!self->inWorld && !self->own) return CollisionNone;
     const auto* shape = static_cast<const btConvexShape*>(self->shape.get());
     const float skin = std::max(0.0f, cc.skinWidth);
     const float groundDot = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
