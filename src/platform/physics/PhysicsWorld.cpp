@@ -17,6 +17,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -392,6 +393,9 @@ struct PhysicsWorld::Impl {
         live.reserve(256);
         own.reserve(256);
         sweepList.reserve(256);
+        touched.reserve(8192);
+        touching.reserve(8192);
+        entering.reserve(128);
     }
 
     ~Impl() {
@@ -830,15 +834,6 @@ struct PhysicsWorld::Impl {
         return touching;
     }
 
-    // What Bullet's pair filter and the trigger walk ask of a pair, for pairs found here.
-    static bool meet(const Slot& a, const Slot& b) {
-        if ((a.group & static_cast<int>(b.mask)) == 0 || (b.group & static_cast<int>(a.mask)) == 0)
-            return false;
-        if (a.entity == b.entity) return false;
-        if (a.owner.index != 0 && a.owner == b.owner) return false;
-        return (a.trigger || b.trigger) && a.collider && b.collider;
-    }
-
     void addTouch(int ia, int ib) {
         const Slot& a = slots[static_cast<std::size_t>(ia)];
         const Slot& b = slots[static_cast<std::size_t>(ib)];
@@ -859,17 +854,30 @@ struct PhysicsWorld::Impl {
         hi = s.center + s.extent + glm::vec3(kRoom);
     }
 
-    // A pair of which neither side moved since the last collection was looked at then (the
-    // same boxes met), and its answer is in the last list of touching pairs.
-    bool ownTouch(const Slot& a, const Slot& b) const {
-        if (a.placedClock < pairClock && b.placedClock < pairClock) {
-            TouchPair probe;
-            probe.key = a.serial < b.serial ? (std::uint64_t(a.serial) << 32) | b.serial
-                                            : (std::uint64_t(b.serial) << 32) | a.serial;
-            return std::binary_search(previous.begin(), previous.end(), probe);
-        }
-        return shapesTouch(a, b);
+    // The last list of touching pairs as an open-addressing set of keys (0 is free: serials
+    // start at 1), so a lookup costs a probe or two.
+    static std::size_t keySlot(std::uint64_t key, std::size_t mask) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
     }
+    static void fillKeys(std::vector<std::uint64_t>& set, const std::vector<TouchPair>& pairs) {
+        std::size_t size = 64;
+        while (size < 2 * pairs.size()) size *= 2;
+        set.assign(size, 0);
+        const std::size_t mask = size - 1;
+        for (const TouchPair& p : pairs) {
+            std::size_t i = keySlot(p.key, mask);
+            while (set[i] != 0 && set[i] != p.key) i = (i + 1) & mask;
+            set[i] = p.key;
+        }
+    }
+    static bool hasKey(const std::vector<std::uint64_t>& set, std::uint64_t key) {
+        const std::size_t mask = set.size() - 1;
+        for (std::size_t i = keySlot(key, mask);; i = (i + 1) & mask) {
+            if (set[i] == key) return true;
+            if (set[i] == 0) return false;
+        }
+    }
+    bool touchedBefore(std::uint64_t key) const { return hasKey(touched, key); }
 
     static bool sweepMember(const Slot& s) { return s.own || (s.inWorld && s.collider); }
 
@@ -897,6 +905,12 @@ struct PhysicsWorld::Impl {
         for (SweepEntry& e : sweepList) {
             const Slot& s = slots[static_cast<std::size_t>(e.index)];
             e.bullet = !s.own;
+            e.trigger = s.trigger;
+            e.group = s.group;
+            e.mask = s.mask;
+            e.entity = s.entity;
+            e.owner = s.owner;
+            e.placedClock = s.placedClock;
             if (s.own) {
                 ownBox(s, e.lo, e.hi);
             } else {
@@ -922,21 +936,32 @@ struct PhysicsWorld::Impl {
         refreshSweep();
         for (std::size_t i = 0; i < sweepList.size(); ++i) {
             const SweepEntry& x = sweepList[i];
-            const Slot& a = slots[static_cast<std::size_t>(x.index)];
             for (std::size_t j = i + 1; j < sweepList.size() && sweepList[j].lo.x <= x.hi.x; ++j) {
                 const SweepEntry& y = sweepList[j];
                 if (x.bullet && y.bullet) continue;
                 if (y.lo.y > x.hi.y || x.lo.y > y.hi.y || y.lo.z > x.hi.z || x.lo.z > y.hi.z)
                     continue;
-                const Slot& b = slots[static_cast<std::size_t>(y.index)];
                 ++ownPairs;
-                if (meet(a, b) && ownTouch(a, b)) addTouch(x.index, y.index);
+                if (!meet(x, y)) continue;
+                // A pair of which neither side moved since the last collection was looked at
+                // then (the same boxes met): its answer is in the last list of touching pairs.
+                if (x.placedClock < pairClock && y.placedClock < pairClock) {
+                    if (touchedBefore(x.serial < y.serial
+                                          ? (std::uint64_t(x.serial) << 32) | y.serial
+                                          : (std::uint64_t(y.serial) << 32) | x.serial))
+                        addTouch(x.index, y.index);
+                    continue;
+                }
+                if (shapesTouch(slots[static_cast<std::size_t>(x.index)],
+                                slots[static_cast<std::size_t>(y.index)]))
+                    addTouch(x.index, y.index);
             }
         }
     }
 
     void collectPairs() {
         current.clear();
+        fillKeys(touched, previous);
         btBroadphasePairArray& pairs =
             broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
@@ -955,11 +980,7 @@ struct PhysicsWorld::Impl {
         collectOwnPairs();
         // Moves from here on are newer than every answer remembered above.
         ++pairClock;
-        std::sort(current.begin(), current.end());
-        current.erase(
-            std::unique(current.begin(), current.end(),
-                        [](const TouchPair& x, const TouchPair& y) { return x.key == y.key; }),
-            current.end());
+        fillKeys(touching, current);
 
         events.clear();
         auto event = [&](const TouchPair& p, bool enter) {
@@ -971,29 +992,28 @@ struct PhysicsWorld::Impl {
             e.serialB = static_cast<std::uint32_t>(p.key & 0xFFFFFFFFu);
             events.push_back(e);
         };
-        // Exits before entries; each list in pair order, so runs repeat exactly.
-        std::size_t i = 0, j = 0;
-        while (i < previous.size() || j < current.size()) {
-            if (j == current.size() || (i < previous.size() && previous[i].key < current[j].key)) {
-                event(previous[i++], false);
-            } else if (i == previous.size() || current[j].key < previous[i].key) {
-                ++j;
-            } else {
-                ++i;
-                ++j;
-            }
+        // Exits before entries; each list in pair order, so runs repeat exactly. Only the
+        // few new pairs need sorting: the lasting ones keep their order from the last list.
+        std::size_t kept = 0;
+        for (const TouchPair& p : previous) {
+            if (hasKey(touching, p.key))
+                previous[kept++] = p;
+            else
+                event(p, false);
         }
-        i = j = 0;
-        while (j < current.size()) {
-            if (i < previous.size() && previous[i].key < current[j].key) {
-                ++i;
-            } else if (i < previous.size() && previous[i].key == current[j].key) {
-                ++i;
-                ++j;
-            } else {
-                event(current[j++], true);
-            }
-        }
+        previous.resize(kept);
+        entering.clear();
+        for (const TouchPair& p : current)
+            if (!hasKey(touched, p.key)) entering.push_back(p);
+        std::sort(entering.begin(), entering.end());
+        entering.erase(
+            std::unique(entering.begin(), entering.end(),
+                        [](const TouchPair& x, const TouchPair& y) { return x.key == y.key; }),
+            entering.end());
+        for (const TouchPair& p : entering) event(p, true);
+        current.clear();
+        std::merge(previous.begin(), previous.end(), entering.begin(), entering.end(),
+                   std::back_inserter(current));
         previous.swap(current);
     }
 
@@ -1170,10 +1190,29 @@ struct PhysicsWorld::Impl {
         int index = -1;
         std::uint32_t serial = 0;
         bool bullet = false; // in Bullet's world rather than our own
+        // What Bullet's pair filter and the kept answers read, copied so that most pairs are
+        // settled without a look at either slot.
+        bool trigger = false;
+        int group = 0;
+        std::uint32_t mask = 0;
+        const Entity* entity = nullptr;
+        ObjectId owner;
+        std::uint64_t placedClock = 0;
     };
-    std::vector<int> own;              // slots in the own broadphase, in no order
-    std::vector<SweepEntry> sweepList; // own and Bullet slots by the low x of their boxes
-    std::size_t ownPairs = 0;          // boxes that met in the last sweep
+
+    static bool meet(const SweepEntry& a, const SweepEntry& b) {
+        if ((a.group & static_cast<int>(b.mask)) == 0 || (b.group & static_cast<int>(a.mask)) == 0)
+            return false;
+        if (a.entity == b.entity) return false;
+        if (a.owner.index != 0 && a.owner == b.owner) return false;
+        return a.trigger || b.trigger;
+    }
+    std::vector<int> own;                // slots in the own broadphase, in no order
+    std::vector<SweepEntry> sweepList;   // own and Bullet slots by the low x of their boxes
+    std::size_t ownPairs = 0;            // boxes that met in the last sweep
+    std::vector<std::uint64_t> touched;  // keys of the last touching pairs, hashed
+    std::vector<std::uint64_t> touching; // keys of this step's touching pairs, hashed
+    std::vector<TouchPair> entering;     // pairs touching since this step, sorted by key
     std::vector<TriggerEvent> events;
     std::uint32_t nextSerial = 1;
     std::uint64_t pairClock = 1; // counts trigger pair collections; 0 means never tested
