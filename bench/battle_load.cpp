@@ -365,14 +365,17 @@ void BM_BattleFrameAtFullLoad(benchmark::State& state) {
     platform::PrefsStore::setInstance(nullptr);
 }
 // Upgrade levels 1 (a fresh installation: light gun, no missiles) and 15 (heavy gun, missiles,
-// shortest fire interval) with a full table of 30 units; then 10 and 60 units at level 15 for
+// shortest fire interval) with a full table of 30 units; then 0 to 120 units at level 15 for
 // how the cost grows. A minute of game time each after the warm-up.
 BENCHMARK(BM_BattleFrameAtFullLoad)
     ->ArgNames({"upgrades", "enemies"})
     ->Args({1, 30})
     ->Args({15, 30})
+    ->Args({15, 0})
     ->Args({15, 10})
     ->Args({15, 60})
+    ->Args({15, 90})
+    ->Args({15, 120})
     ->Iterations(3600)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

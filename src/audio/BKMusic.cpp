@@ -37,6 +37,10 @@ void BKMusic::Play(std::string_view res, float desTime) {
     if (BKMusic* m = Instance()) m->PlaySound(res, desTime);
 }
 
+void BKMusic::Prepare(std::string_view res) {
+    if (BKMusic* m = Instance()) m->voicesOf(res);
+}
+
 void BKMusic::PlayOwned(AudioSource& source) {
     if (BKMusic* m = Instance()) {
         const std::shared_ptr<const platform::AudioClip> clip = source.clip();

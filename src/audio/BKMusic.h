@@ -52,6 +52,8 @@ public:
     // Shorthands for callers that may run without a player: nothing plays without one.
     static void Play(std::string_view res);
     static void Play(std::string_view res, float desTime);
+    // Reads an effect's clip now (a scene's start) rather than at its first play.
+    static void Prepare(std::string_view res);
     // Starts a source its caller owns (the TNT unit's fuse) under the stored sound switch:
     // muted while the sound value is 0. Plays unmuted when no player exists.
     static void PlayOwned(platform::AudioSource& source);

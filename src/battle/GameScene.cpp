@@ -1,5 +1,6 @@
 #include "battle/GameScene.h"
 
+#include "audio/BKMusic.h"
 #include "battle/OldUIManager.h"
 #include "host/ClientIdeSystem.h"
 #include "platform/core/ComponentRegistry.h"
@@ -29,6 +30,10 @@ void GameScene::awake() {
     // Hit flashes, explosion parts and gun patterns each run a routine; a heavy battle keeps
     // more than a hundred going, and the peak should not wait for the heap.
     world().reserveRoutines(kRoutineReserve);
+    // The first pickup, hit or kill would otherwise read its clip from disk mid-battle.
+    for (const char* clip : {"Sounds/Shoot", "Sounds/GuideShoot", "Sounds/Hit",
+                             "Sounds/enemyExplosion", "Sounds/Tap", "Sounds/FDBtn"})
+        BKMusic::Prepare(clip);
 }
 
 void GameScene::start() {

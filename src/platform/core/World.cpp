@@ -210,7 +210,6 @@ void World::reserveEntityStorage(std::size_t count,
     owned_.reserve(owned_.size() + count);
     entities_.reserve(entities_.size() + count);
     roots_.reserve(roots_.size() + count);
-    components_.reserve(components_.size() + components);
     for (auto& list : phaseLists_) list.reserve(list.size() + components);
     startQueue_.reserve(startQueue_.size() + components);
     destroyQueue_.reserve(destroyQueue_.size() + count);
@@ -285,7 +284,6 @@ void World::goLive(Entity& root) {
         entities_.push_back(&e);
         for (auto& c : e.components_) {
             c->sequence_ = nextSequence_++;
-            components_.push_back(c.get());
         }
         for (Entity* child : e.children_) self(self, *child);
     };
@@ -318,7 +316,6 @@ Entity* World::instantiate(std::string_view templatePath, Entity* parent) {
 
 void World::componentAttached(Component& c) {
     c.sequence_ = nextSequence_++;
-    components_.push_back(&c);
     if (c.entity_->activeInHierarchy_) enableComponent(c);
 }
 
@@ -406,17 +403,22 @@ void World::free(Entity& e) {
 void World::flushDestroyed() {
     if (destroyQueue_.empty()) return;
     // Callbacks first, while everything is still in memory; they may destroy more.
+    bool entityDies = false;
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         Object* o = destroyQueue_[i];
-        if (auto* e = dynamic_cast<Entity*>(o))
+        if (auto* e = dynamic_cast<Entity*>(o)) {
+            entityDies = true;
             teardown(*e);
-        else if (auto* c = dynamic_cast<Component*>(o))
+        } else if (auto* c = dynamic_cast<Component*>(o)) {
             teardown(*c);
+        }
     }
     auto dying = [](const auto* o) { return o->isDestroying(); };
-    std::erase_if(entities_, dying);
-    std::erase_if(roots_, dying);
-    std::erase_if(components_, dying);
+    // Only a dying entity takes entities (its own, its children) out of the lists.
+    if (entityDies) {
+        std::erase_if(entities_, dying);
+        std::erase_if(roots_, dying);
+    }
     for (auto& list : phaseLists_) {
         std::erase_if(list, [](Component* c) {
             if (!c->isDestroying()) return false;

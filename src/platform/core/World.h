@@ -189,7 +189,6 @@ private:
     std::vector<std::unique_ptr<Entity>> owned_; // every entity, prototypes included
     std::vector<Entity*> entities_;              // live entities in creation order
     std::vector<Entity*> roots_;                 // live roots, scene and survivors
-    std::vector<Component*> components_;         // live components in creation order
     // Running, started components that override a step, one list per step in creation order;
     // the cursor of the pass walking a list moves with insertions and removals before it.
     static constexpr int kPhaseCount = 3;

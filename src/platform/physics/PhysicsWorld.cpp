@@ -17,6 +17,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -314,8 +315,11 @@ struct PhysicsWorld::Impl {
         Entity* entity = nullptr;
         std::uint32_t serial = 0; // new at each registration, so old pairs never match
         int livePos = -1;
+        int ownPos = -1;    // place in the own broadphase's list
+        bool swept = false; // listed in the sweep
         bool used = false;
-        bool inWorld = false;
+        bool inWorld = false; // in Bullet's world
+        bool own = false;     // a trigger that nothing moves physically: in our own broadphase
         bool pendingInsert = false;
         bool ownerDirty = true;
         Mode mode = Mode::Follower;
@@ -325,8 +329,9 @@ struct PhysicsWorld::Impl {
         std::uint32_t mask = 0;
         ObjectId owner; // entity of the rigid body it moves with; parts of one body never meet
         std::uintptr_t chain = 0;
-        std::uint64_t stamp = 0;       // chainStamp when pose was taken; 0: never
-        std::uint64_t placedClock = 0; // pairClock when its placement or shape last changed
+        std::uint64_t stamp = 0; // chainStamp when pose was taken; 0: never
+        // pairClock when its placement, shape or filtering last changed
+        std::uint64_t placedClock = 0;
         ColliderGeometry geometry;
         glm::vec3 localCenter{0.0f};
         Pose pose;
@@ -386,6 +391,11 @@ struct PhysicsWorld::Impl {
         events.reserve(128);
         pendingBinds.reserve(64);
         live.reserve(256);
+        own.reserve(256);
+        sweepList.reserve(256);
+        touched.reserve(8192);
+        touching.reserve(8192);
+        entering.reserve(128);
     }
 
     ~Impl() {
@@ -442,6 +452,8 @@ struct PhysicsWorld::Impl {
         Slot& s = slots[static_cast<std::size_t>(index)];
         if (s.inWorld) dynamics.removeRigidBody(s.object.get());
         s.inWorld = false;
+        leaveOwn(s);
+        s.swept = false;
         s.pendingInsert = false;
         if (s.livePos >= 0) {
             const int last = live.back();
@@ -462,20 +474,44 @@ struct PhysicsWorld::Impl {
         freeSlots.push_back(index);
     }
 
+    // Triggers that nothing moves physically move every step (shots) or never (pickups) and
+    // only ever meet as triggers: a sweep of our own finds their pairs, so Bullet neither
+    // re-fits their boxes nor walks them in its tree.
+    static bool ownsPairs(const Slot& s) {
+        return s.collider && s.trigger && s.mode == Mode::Follower;
+    }
+
+    void leaveOwn(Slot& s) {
+        if (!s.own) return;
+        const int last = own.back();
+        own[static_cast<std::size_t>(s.ownPos)] = last;
+        slots[static_cast<std::size_t>(last)].ownPos = s.ownPos;
+        own.pop_back();
+        s.ownPos = -1;
+        s.own = false;
+    }
+
     void insert(Slot& s) {
         s.group = s.collider ? static_cast<int>(LayerMask::bit(s.layer)) : 0;
         s.mask = s.collider ? layerMasks[static_cast<std::size_t>(s.layer)] : 0u;
+        s.pendingInsert = false;
+        if (ownsPairs(s)) {
+            s.own = true;
+            s.ownPos = static_cast<int>(own.size());
+            own.push_back(s.object->getUserIndex());
+            return;
+        }
         btRigidBody* o = s.object.get();
         dynamics.addRigidBody(o, s.group, static_cast<int>(s.mask));
         o->forceActivationState(s.mode == Mode::Follower ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         s.inWorld = true;
-        s.pendingInsert = false;
     }
 
     void reinsert(Slot& s) {
-        if (!s.inWorld) return;
-        dynamics.removeRigidBody(s.object.get());
+        if (!s.inWorld && !s.own) return;
+        if (s.inWorld) dynamics.removeRigidBody(s.object.get());
         s.inWorld = false;
+        leaveOwn(s);
         insert(s);
     }
 
@@ -691,6 +727,8 @@ struct PhysicsWorld::Impl {
             if (s.inWorld && (!forStep || s.mode == Mode::Follower)) dynamics.updateSingleAabb(&o);
         }
 
+        // What meets it may differ now, so no earlier answer stands.
+        if (refilter) s.placedClock = pairClock;
         if (s.pendingInsert)
             insert(s);
         else if (refilter)
@@ -778,6 +816,13 @@ struct PhysicsWorld::Impl {
         const std::uint64_t tested = memo >> 1;
         if (tested != 0 && a.placedClock <= tested && b.placedClock <= tested) return memo & 1u;
         // Boxes in the pair list may be a step stale; the shapes decide.
+        const bool touching = shapesTouch(a, b);
+        pair.m_internalInfo1 = reinterpret_cast<void*>(
+            static_cast<std::uintptr_t>((pairClock << 1) | (touching ? 1u : 0u)));
+        return touching;
+    }
+
+    static bool shapesTouch(const Slot& a, const Slot& b) {
         const float reach = a.bound + b.bound;
         const glm::vec3 gap = a.center - b.center;
         // World boxes first: cheaper than the exact test and they settle most near misses.
@@ -786,13 +831,137 @@ struct PhysicsWorld::Impl {
                               apart.y <= 0.0f && apart.z <= 0.0f &&
                               shapesOverlap({&a.shapeInWorld, a.center, a.rotation, a.axes},
                                             {&b.shapeInWorld, b.center, b.rotation, b.axes});
-        pair.m_internalInfo1 = reinterpret_cast<void*>(
-            static_cast<std::uintptr_t>((pairClock << 1) | (touching ? 1u : 0u)));
         return touching;
+    }
+
+    void addTouch(int ia, int ib) {
+        const Slot& a = slots[static_cast<std::size_t>(ia)];
+        const Slot& b = slots[static_cast<std::size_t>(ib)];
+        TouchPair p;
+        const bool aFirst = a.serial < b.serial;
+        p.a = aFirst ? ia : ib;
+        p.b = aFirst ? ib : ia;
+        p.key = (static_cast<std::uint64_t>(slots[static_cast<std::size_t>(p.a)].serial) << 32) |
+                slots[static_cast<std::size_t>(p.b)].serial;
+        current.push_back(p);
+    }
+
+    // The box the own broadphase files a slot under: its world box with the room Bullet
+    // gives a box for contacts, so every pair whose shapes touch is looked at.
+    static void ownBox(const Slot& s, glm::vec3& lo, glm::vec3& hi) {
+        constexpr float kRoom = 0.02f;
+        lo = s.center - s.extent - glm::vec3(kRoom);
+        hi = s.center + s.extent + glm::vec3(kRoom);
+    }
+
+    // The last list of touching pairs as an open-addressing set of keys (0 is free: serials
+    // start at 1), so a lookup costs a probe or two.
+    static std::size_t keySlot(std::uint64_t key, std::size_t mask) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+    static void fillKeys(std::vector<std::uint64_t>& set, const std::vector<TouchPair>& pairs) {
+        std::size_t size = 64;
+        while (size < 2 * pairs.size()) size *= 2;
+        set.assign(size, 0);
+        const std::size_t mask = size - 1;
+        for (const TouchPair& p : pairs) {
+            std::size_t i = keySlot(p.key, mask);
+            while (set[i] != 0 && set[i] != p.key) i = (i + 1) & mask;
+            set[i] = p.key;
+        }
+    }
+    static bool hasKey(const std::vector<std::uint64_t>& set, std::uint64_t key) {
+        const std::size_t mask = set.size() - 1;
+        for (std::size_t i = keySlot(key, mask);; i = (i + 1) & mask) {
+            if (set[i] == key) return true;
+            if (set[i] == 0) return false;
+        }
+    }
+    bool touchedBefore(std::uint64_t key) const { return hasKey(touched, key); }
+
+    static bool sweepMember(const Slot& s) { return s.own || (s.inWorld && s.collider); }
+
+    // The sweep list keeps its order from step to step: drop who left, add who came, refresh
+    // the boxes and let an insertion sort put back the few that changed places.
+    void refreshSweep() {
+        std::size_t kept = 0;
+        for (const SweepEntry& e : sweepList) {
+            Slot& s = slots[static_cast<std::size_t>(e.index)];
+            if (s.swept && s.serial == e.serial && sweepMember(s))
+                sweepList[kept++] = e;
+            else if (s.serial == e.serial)
+                s.swept = false;
+        }
+        sweepList.resize(kept);
+        for (int index : live) {
+            Slot& s = slots[static_cast<std::size_t>(index)];
+            if (s.swept || !sweepMember(s)) continue;
+            s.swept = true;
+            SweepEntry e;
+            e.index = index;
+            e.serial = s.serial;
+            sweepList.push_back(e);
+        }
+        for (SweepEntry& e : sweepList) {
+            const Slot& s = slots[static_cast<std::size_t>(e.index)];
+            e.bullet = !s.own;
+            e.trigger = s.trigger;
+            e.group = s.group;
+            e.mask = s.mask;
+            e.entity = s.entity;
+            e.owner = s.owner;
+            e.placedClock = s.placedClock;
+            if (s.own) {
+                ownBox(s, e.lo, e.hi);
+            } else {
+                // What Bullet's pairs come from: its box of the object, as of this step.
+                const btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+                e.lo = toGlm(proxy->m_aabbMin);
+                e.hi = toGlm(proxy->m_aabbMax);
+            }
+        }
+        for (std::size_t i = 1; i < sweepList.size(); ++i) {
+            const SweepEntry e = sweepList[i];
+            std::size_t j = i;
+            for (; j > 0 && e.lo.x < sweepList[j - 1].lo.x; --j) sweepList[j] = sweepList[j - 1];
+            sweepList[j] = e;
+        }
+    }
+
+    // Pairs with at least one own trigger, by a sort and sweep along x over the own triggers
+    // and Bullet's objects (the tank, the ground, triggers on bodies); pairs of two Bullet
+    // objects come from Bullet.
+    void collectOwnPairs() {
+        ownPairs = 0;
+        refreshSweep();
+        for (std::size_t i = 0; i < sweepList.size(); ++i) {
+            const SweepEntry& x = sweepList[i];
+            for (std::size_t j = i + 1; j < sweepList.size() && sweepList[j].lo.x <= x.hi.x; ++j) {
+                const SweepEntry& y = sweepList[j];
+                if (x.bullet && y.bullet) continue;
+                if (y.lo.y > x.hi.y || x.lo.y > y.hi.y || y.lo.z > x.hi.z || x.lo.z > y.hi.z)
+                    continue;
+                ++ownPairs;
+                if (!meet(x, y)) continue;
+                // A pair of which neither side moved since the last collection was looked at
+                // then (the same boxes met): its answer is in the last list of touching pairs.
+                if (x.placedClock < pairClock && y.placedClock < pairClock) {
+                    if (touchedBefore(x.serial < y.serial
+                                          ? (std::uint64_t(x.serial) << 32) | y.serial
+                                          : (std::uint64_t(y.serial) << 32) | x.serial))
+                        addTouch(x.index, y.index);
+                    continue;
+                }
+                if (shapesTouch(slots[static_cast<std::size_t>(x.index)],
+                                slots[static_cast<std::size_t>(y.index)]))
+                    addTouch(x.index, y.index);
+            }
+        }
     }
 
     void collectPairs() {
         current.clear();
+        fillKeys(touched, previous);
         btBroadphasePairArray& pairs =
             broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
@@ -806,22 +975,12 @@ struct PhysicsWorld::Impl {
             if (!a.trigger && !b.trigger) continue;
             if (!a.collider || !b.collider) continue;
             if (!pairTouches(pair, a, b)) continue;
-            TouchPair p;
-            const bool aFirst = a.serial < b.serial;
-            p.a = aFirst ? ia : ib;
-            p.b = aFirst ? ib : ia;
-            p.key =
-                (static_cast<std::uint64_t>(slots[static_cast<std::size_t>(p.a)].serial) << 32) |
-                slots[static_cast<std::size_t>(p.b)].serial;
-            current.push_back(p);
+            addTouch(ia, ib);
         }
+        collectOwnPairs();
         // Moves from here on are newer than every answer remembered above.
         ++pairClock;
-        std::sort(current.begin(), current.end());
-        current.erase(
-            std::unique(current.begin(), current.end(),
-                        [](const TouchPair& x, const TouchPair& y) { return x.key == y.key; }),
-            current.end());
+        fillKeys(touching, current);
 
         events.clear();
         auto event = [&](const TouchPair& p, bool enter) {
@@ -833,29 +992,28 @@ struct PhysicsWorld::Impl {
             e.serialB = static_cast<std::uint32_t>(p.key & 0xFFFFFFFFu);
             events.push_back(e);
         };
-        // Exits before entries; each list in pair order, so runs repeat exactly.
-        std::size_t i = 0, j = 0;
-        while (i < previous.size() || j < current.size()) {
-            if (j == current.size() || (i < previous.size() && previous[i].key < current[j].key)) {
-                event(previous[i++], false);
-            } else if (i == previous.size() || current[j].key < previous[i].key) {
-                ++j;
-            } else {
-                ++i;
-                ++j;
-            }
+        // Exits before entries; each list in pair order, so runs repeat exactly. Only the
+        // few new pairs need sorting: the lasting ones keep their order from the last list.
+        std::size_t kept = 0;
+        for (const TouchPair& p : previous) {
+            if (hasKey(touching, p.key))
+                previous[kept++] = p;
+            else
+                event(p, false);
         }
-        i = j = 0;
-        while (j < current.size()) {
-            if (i < previous.size() && previous[i].key < current[j].key) {
-                ++i;
-            } else if (i < previous.size() && previous[i].key == current[j].key) {
-                ++i;
-                ++j;
-            } else {
-                event(current[j++], true);
-            }
-        }
+        previous.resize(kept);
+        entering.clear();
+        for (const TouchPair& p : current)
+            if (!hasKey(touched, p.key)) entering.push_back(p);
+        std::sort(entering.begin(), entering.end());
+        entering.erase(
+            std::unique(entering.begin(), entering.end(),
+                        [](const TouchPair& x, const TouchPair& y) { return x.key == y.key; }),
+            entering.end());
+        for (const TouchPair& p : entering) event(p, true);
+        current.clear();
+        std::merge(previous.begin(), previous.end(), entering.begin(), entering.end(),
+                   std::back_inserter(current));
         previous.swap(current);
     }
 
@@ -892,7 +1050,7 @@ struct PhysicsWorld::Impl {
     // -------------------------------------------------------------------------- queries
 
     bool queryable(const Slot& s, std::uint32_t mask, bool hitTriggers) const {
-        return s.inWorld && s.collider && !s.collider->isDestroying() &&
+        return (s.inWorld || s.own) && s.collider && !s.collider->isDestroying() &&
                (mask & LayerMask::bit(s.layer)) != 0 && (hitTriggers || !s.trigger);
     }
 
@@ -934,6 +1092,47 @@ struct PhysicsWorld::Impl {
             return r.m_hitFraction;
         }
     };
+
+    // Whether the segment from-to passes through a box.
+    static bool segmentMeetsBox(const glm::vec3& from, const glm::vec3& to, const glm::vec3& lo,
+                                const glm::vec3& hi) {
+        const glm::vec3 d = to - from;
+        float t0 = 0.0f, t1 = 1.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] == 0.0f) {
+                if (from[i] < lo[i] || from[i] > hi[i]) return false;
+                continue;
+            }
+            float a = (lo[i] - from[i]) / d[i], b = (hi[i] - from[i]) / d[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+
+    // Rays meet own triggers through the same Bullet test as the rest, object by object.
+    void rayTestOwn(const glm::vec3& from, const glm::vec3& to, RayCallback& cb) {
+        if (!cb.hitTriggers) return;
+        btTransform a, b;
+        a.setIdentity();
+        b.setIdentity();
+        a.setOrigin(toBt(from));
+        b.setOrigin(toBt(to));
+        for (int index : own) {
+            if (cb.m_closestHitFraction == 0.0f) return;
+            Slot& s = slots[static_cast<std::size_t>(index)];
+            if (!queryable(s, cb.mask, true)) continue;
+            glm::vec3 lo, hi;
+            ownBox(s, lo, hi);
+            // A little more room than the box, for a ray that grazes it.
+            if (!segmentMeetsBox(from, to, lo - glm::vec3(0.01f), hi + glm::vec3(0.01f))) continue;
+            btRigidBody* o = s.object.get();
+            btCollisionWorld::rayTestSingle(a, b, o, o->getCollisionShape(), o->getWorldTransform(),
+                                            cb);
+        }
+    }
 
     struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         Impl* impl = nullptr;
@@ -986,6 +1185,34 @@ struct PhysicsWorld::Impl {
         return a;
     }();
     std::vector<TouchPair> previous, current; // touching trigger pairs, sorted by key
+    struct SweepEntry {
+        glm::vec3 lo{0.0f}, hi{0.0f};
+        int index = -1;
+        std::uint32_t serial = 0;
+        bool bullet = false; // in Bullet's world rather than our own
+        // What Bullet's pair filter and the kept answers read, copied so that most pairs are
+        // settled without a look at either slot.
+        bool trigger = false;
+        int group = 0;
+        std::uint32_t mask = 0;
+        const Entity* entity = nullptr;
+        ObjectId owner;
+        std::uint64_t placedClock = 0;
+    };
+
+    static bool meet(const SweepEntry& a, const SweepEntry& b) {
+        if ((a.group & static_cast<int>(b.mask)) == 0 || (b.group & static_cast<int>(a.mask)) == 0)
+            return false;
+        if (a.entity == b.entity) return false;
+        if (a.owner.index != 0 && a.owner == b.owner) return false;
+        return a.trigger || b.trigger;
+    }
+    std::vector<int> own;                // slots in the own broadphase, in no order
+    std::vector<SweepEntry> sweepList;   // own and Bullet slots by the low x of their boxes
+    std::size_t ownPairs = 0;            // boxes that met in the last sweep
+    std::vector<std::uint64_t> touched;  // keys of the last touching pairs, hashed
+    std::vector<std::uint64_t> touching; // keys of this step's touching pairs, hashed
+    std::vector<TouchPair> entering;     // pairs touching since this step, sorted by key
     std::vector<TriggerEvent> events;
     std::uint32_t nextSerial = 1;
     std::uint64_t pairClock = 1; // counts trigger pair collections; 0 means never tested
@@ -1058,6 +1285,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     cb.hitTriggers = m.hitsTriggers(triggers);
     cb.length = length;
     m.dynamics.rayTest(toBt(origin), toBt(origin + d * length), cb);
+    m.rayTestOwn(origin, origin + d * length, cb);
     if (!cb.hasHit()) return std::nullopt;
     RaycastHit hit;
     hit.collider = m.slotOf(cb.m_collisionObject).collider;
@@ -1085,6 +1313,7 @@ std::size_t PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& d
     cb.direction = direction / len;
     cb.length = std::min(maxDistance, kMaxRayLength);
     m.dynamics.rayTest(toBt(origin), toBt(origin + cb.direction * cb.length), cb);
+    m.rayTestOwn(origin, origin + cb.direction * cb.length, cb);
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->creationOrder() < b.collider->creationOrder();
@@ -1115,13 +1344,14 @@ std::size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius,
 
 std::size_t PhysicsWorld::broadphasePairCount() const {
     return static_cast<std::size_t>(
-        impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+               impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs()) +
+           impl_->ownPairs;
 }
 
 std::size_t PhysicsWorld::touchingTriggerPairCount() const { return impl_->previous.size(); }
 
 std::size_t PhysicsWorld::objectCount() const {
-    return static_cast<std::size_t>(impl_->dynamics.getNumCollisionObjects());
+    return static_cast<std::size_t>(impl_->dynamics.getNumCollisionObjects()) + impl_->own.size();
 }
 
 // ------------------------------------------------------------------------- registration
@@ -1186,7 +1416,7 @@ std::uint32_t PhysicsWorld::moveCharacter(CharacterController& cc, const glm::ve
     m.sync(false);
     const int index = cc.slot_;
     Impl::Slot* self = &m.slots[static_cast<std::size_t>(index)];
-    if (!self->inWorld) return CollisionNone;
+    if (!self->inWorld && !self->own) return CollisionNone;
     const auto* shape = static_cast<const btConvexShape*>(self->shape.get());
     const float skin = std::max(0.0f, cc.skinWidth);
     const float groundDot = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));

@@ -66,10 +66,11 @@ struct alignas(64) TweenState {
         Completed = 1 << 2,
         Paused = 1 << 3,
         Killed = 1 << 4,
-        Unscaled = 1 << 5,  // real clock instead of the game clock
-        HasUpdate = 1 << 6, // onUpdate is set: the step need not look at it
-        Nested = 1 << 7,    // inside a sequence: its parent steps it
-        Fresh = 1 << 8,     // started this frame before the step: nothing elapsed yet
+        Unscaled = 1 << 5,    // real clock instead of the game clock
+        HasUpdate = 1 << 6,   // onUpdate is set: the step need not look at it
+        Nested = 1 << 7,      // inside a sequence: its parent steps it
+        Fresh = 1 << 8,       // started this frame before the step: nothing elapsed yet
+        FloatSetter = 1 << 9, // a float tween with a setter: the step calls it directly
     };
     std::uint16_t flags = 0;
 

@@ -264,7 +264,12 @@ namespace {
     if (s.loopType == LoopType::Yoyo && (loop & 1) != 0) progress = 1.0 - progress;
     s.time = time;
     s.applied = local;
-    s.ops->apply(r, target, s.curve(float(progress)));
+    const float k = s.curve(float(progress));
+    // The float kind's own write (the same blend of its ends), without the call through it.
+    if (flags & TweenState::FloatSetter)
+        r.setter(r.from.x * (1.0f - k) + r.to.x * k);
+    else
+        s.ops->apply(r, target, k);
     std::uint16_t now = s.flags;
     if (now & TweenState::Killed) return true;
     if (now & TweenState::HasUpdate) {

@@ -248,6 +248,7 @@ Tween Tweens::to(const Object& owner, std::function<float()> get, std::function<
     if (TweenRecord* r = TweenRunner::resolve(id)) {
         r->getter = std::move(get);
         r->setter = std::move(set);
+        TweenRunner::resolveState(id)->set(TweenState::FloatSetter, static_cast<bool>(r->setter));
     }
     return Tween(id);
 }
@@ -258,6 +259,7 @@ Tween Tweens::to(std::function<float()> get, std::function<void(float)> set, flo
     if (TweenRecord* r = TweenRunner::resolve(id)) {
         r->getter = std::move(get);
         r->setter = std::move(set);
+        TweenRunner::resolveState(id)->set(TweenState::FloatSetter, static_cast<bool>(r->setter));
     }
     return Tween(id);
 }

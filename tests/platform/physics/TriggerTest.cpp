@@ -322,4 +322,54 @@ TEST_F(TriggerTest, PartsOfOneBodyDoNotTriggerEachOther) {
     EXPECT_EQ(log(*enemy.find("leftfront")).lines, Lines{"enter:Other"});
 }
 
+// Shots and pickups (triggers nothing moves physically) are kept apart from solids and
+// bodies; a volume that changes kind while touching keeps its pair and stays in reach of rays.
+struct KindCase {
+    const char* label;
+    void (*change)(SphereCollider& sphere, BoxCollider& box);
+};
+
+class TriggerKindTest : public TriggerTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(TriggerKindTest, AVolumeThatChangesKindWhileTouchingKeepsItsPair) {
+    SphereCollider& sphere = make<SphereCollider>("S", {0, 0, 0});
+    BoxCollider& box = make<BoxCollider>("B", {0.8f, 0, 0});
+    sphere.isTrigger = true;
+    steps(2);
+    ASSERT_EQ(log(box.entity()).lines, Lines{"enter:S"});
+    GetParam().change(sphere, box);
+    steps(3);
+    EXPECT_EQ(log(box.entity()).lines, Lines{"enter:S"}) << "no exit, no second entry";
+    EXPECT_EQ(physics.touchingTriggerPairCount(), 1u);
+    // A ray down through the sphere's centre meets whichever of the two it reaches first.
+    const auto hit = physics.raycast({0, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->entity, &sphere.entity());
+    EXPECT_NEAR(hit->distance, 4.5f, 0.01f);
+    box.transform().setPosition({5, 0, 0});
+    steps(1);
+    EXPECT_EQ(log(box.entity()).lines.size(), 2u) << "the exit comes on the move apart";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TriggerKindTest,
+    ::testing::Values(
+        KindCase{"kinds swap", [](SphereCollider& s,
+                                  BoxCollider& b) { s.isTrigger = false, b.isTrigger = true; }},
+        KindCase{"both triggers", [](SphereCollider&, BoxCollider& b) { b.isTrigger = true; }},
+        KindCase{"the trigger gets a body",
+                 [](SphereCollider& s, BoxCollider&) {
+                     s.entity().addComponent<Rigidbody>().isKinematic = true;
+                 }},
+        KindCase{"the solid gets a body",
+                 [](SphereCollider&, BoxCollider& b) {
+                     b.entity().addComponent<Rigidbody>().isKinematic = true;
+                 }}),
+    [](const auto& info) {
+        std::string name = info.param.label;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
 } // namespace
