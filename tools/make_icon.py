@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes dist/tankgame.png, the program's 256 x 256 icon (no third-party modules).
+"""Writes dist/tankgame.png, the program's 256 x 256 icon, and the browser build's
+web/icons/icon-192.png and icon-512.png (the same drawing scaled; no third-party modules).
 
 A blue tank seen from above on a warm rounded tile, drawn with 4 x 4 supersampling.
 Run from anywhere; the output is deterministic.
@@ -54,19 +55,20 @@ def colour_at(x, y):
     return c
 
 
-def render():
-    rgba = bytearray(SIZE * SIZE * 4)
+def render(size=SIZE):
+    rgba = bytearray(size * size * 4)
     step = 1.0 / SS
-    for py in range(SIZE):
-        for px in range(SIZE):
+    scale = SIZE / size  # the drawing is laid out on the 256 px grid
+    for py in range(size):
+        for px in range(size):
             r = g = b = a = 0.0
             for sy in range(SS):
                 for sx in range(SS):
-                    c = colour_at(px + (sx + 0.5) * step, py + (sy + 0.5) * step)
+                    c = colour_at((px + (sx + 0.5) * step) * scale, (py + (sy + 0.5) * step) * scale)
                     if c is None:
                         continue
                     r, g, b, a = r + c[0], g + c[1], b + c[2], a + 1
-            i = (py * SIZE + px) * 4
+            i = (py * size + px) * 4
             if a:
                 rgba[i:i + 4] = bytes(
                     (round(255 * r / a), round(255 * g / a), round(255 * b / a), round(255 * a / SS**2)))
@@ -91,3 +93,7 @@ def write_png(path, width, height, rgba):
 if __name__ == "__main__":
     write_png(OUT, SIZE, SIZE, render())
     print(f"wrote {OUT}")
+    for size in (192, 512):
+        web = OUT.parent.parent / f"web/icons/icon-{size}.png"
+        write_png(web, size, size, render(size))
+        print(f"wrote {web}")
