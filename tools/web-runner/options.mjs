@@ -32,28 +32,31 @@ function checkClock(text) {
   return d >= 1 && d <= days;
 }
 
+// A whole number; with bounds, checked the way CLI11's range validator does (on the text, so
+// something that is no number is out of range too).
 function wholeNumber(name, text, min, max) {
-  if (!/^[+-]?\d+$/.test(text))
-    throw new OptionError(`${name}: Value ${text} could not be converted`, EXIT.conversion);
+  const bounded = min !== undefined;
+  if (!/^[+-]?\d+$/.test(text)) {
+    if (bounded) throw new OptionError(`${name}: Value ${text} not in range ${min} to ${max}`, EXIT.validation);
+    throw new OptionError(`Could not convert: ${name} = ${text}`, EXIT.conversion);
+  }
   const n = Number(text);
-  if ((min !== undefined && n < min) || (max !== undefined && n > max))
-    throw new OptionError(`${name}: Value ${text} not in range [${min} - ${max}]`, EXIT.validation);
+  if (bounded && (n < min || n > max))
+    throw new OptionError(`${name}: Value ${text} not in range ${min} to ${max}`, EXIT.validation);
   return n;
 }
 
 function positiveNumber(name, text) {
   const n = Number(text);
-  if (text.trim() === '' || !Number.isFinite(n))
-    throw new OptionError(`${name}: Value ${text} could not be converted`, EXIT.conversion);
-  if (n <= 0) throw new OptionError(`${name}: Value ${text} is not a positive number`, EXIT.validation);
+  if (text.trim() === '' || !Number.isFinite(n) || n <= 0)
+    throw new OptionError(`${name}: Value ${text} is not a positive number`, EXIT.validation);
   return n;
 }
 
 function nonNegativeNumber(name, text) {
   const n = Number(text);
-  if (text.trim() === '' || !Number.isFinite(n))
-    throw new OptionError(`${name}: Value ${text} could not be converted`, EXIT.conversion);
-  if (n < 0) throw new OptionError(`${name}: Value ${text} is negative`, EXIT.validation);
+  if (text.trim() === '' || !Number.isFinite(n) || n < 0)
+    throw new OptionError(`${name}: Value ${text} is not a non-negative number`, EXIT.validation);
   return n;
 }
 
@@ -84,11 +87,16 @@ function oneOf(values) {
   };
 }
 
+const FLAG_VALUES = new Map([
+  ['true', true], ['yes', true], ['on', true], ['1', true], ['enable', true],
+  ['false', false], ['no', false], ['off', false], ['0', false], ['disable', false],
+]);
+
 // key: where the value goes; game: passed on to the module as given.
 const SPEC = {
   '--level': { key: 'level', game: true, parse: (n, t) => wholeNumber(n, t, 1, 20) },
   '--autoplay': { key: 'autoplay', game: true, flag: true },
-  '--seed': { key: 'seed', game: true, parse: (n, t) => wholeNumber(n, t, 0, Number.MAX_SAFE_INTEGER) },
+  '--seed': { key: 'seed', game: true, parse: (n, t) => wholeNumber(n, t) },
   '--upgrades': { key: 'upgrades', game: true, parse: upgrades },
   '--pref': { key: 'prefs', game: true, parse: pref, repeat: true },
   '--lang': { key: 'lang', game: true, parse: oneOf(['zh', 'en']) },
@@ -112,7 +120,8 @@ const SPEC = {
     game: true,
     parse: (n, t) => {
       positiveNumber(n, t);
-      return wholeNumber(n, t);
+      if (!/^\+?\d+$/.test(t)) throw new OptionError(`Could not convert: ${n} = ${t}`, EXIT.conversion);
+      return Number(t);
     },
   },
   '--log-level': { key: 'logLevel', game: true, parse: oneOf(['debug', 'info', 'warn', 'error']) },
@@ -183,12 +192,13 @@ export function parseOptions(argv) {
       );
     }
     if (given.has(name) && !spec.repeat)
-      throw new OptionError(`${name}: given more than once`, EXIT.argumentMismatch);
+      throw new OptionError(`${name}: At Most 1 required but received 2`, EXIT.argumentMismatch);
     given.add(name);
     if (spec.flag) {
-      if (inline !== undefined)
-        throw new OptionError(`${name}: a flag takes no value`, EXIT.argumentMismatch);
-      options[spec.key] = true;
+      // As CLI11 reads --flag=value.
+      if (inline !== undefined && !FLAG_VALUES.has(inline.toLowerCase()))
+        throw new OptionError(`Could not convert: ${name} = ${inline}`, EXIT.conversion);
+      options[spec.key] = inline === undefined || FLAG_VALUES.get(inline.toLowerCase());
       continue;
     }
     let text = inline;
@@ -206,7 +216,7 @@ export function parseOptions(argv) {
   if (options.maxBattles !== undefined && !options.campaign)
     throw new OptionError('--max-battles requires --campaign', EXIT.requires);
   if (options.campaign && options.session !== undefined)
-    throw new OptionError('--campaign excludes --session', EXIT.excludes);
+    throw new OptionError('--session excludes --campaign', EXIT.excludes);
   for (const windowOnly of ['--screenshot', '--at', '--at-real', '--size']) {
     if (given.has(windowOnly) && !options.window)
       throw new OptionError(`${windowOnly} requires --window`, EXIT.requires);
@@ -228,7 +238,7 @@ export function parseOptions(argv) {
     }
     const spec = SPEC[name];
     const value = spec.flag ? undefined : inline ?? argv[++i];
-    if (!spec.game) continue;
+    if (!spec.game || (spec.flag && !options[spec.key])) continue;
     gameArgs.push(name);
     if (value !== undefined) gameArgs.push(value);
   }
