@@ -341,7 +341,8 @@ TEST(ProgramRunTest, ATouchWhereASnapshotPlacesAButtonPressesIt) {
     const auto menu = snapshots(runGame("--session " + look));
     ASSERT_EQ(menu.size(), 1u);
     ASSERT_EQ(menu[0]["scene"], "MainScene");
-    const nlohmann::json& at = menu[0]["buttons"]["Canvas/MainPanel/Form/playBtn"];
+    const nlohmann::json& at =
+        menu[0]["buttons"].value("Canvas/MainPanel/Form/Play/playBtn", nlohmann::json());
     ASSERT_TRUE(at.is_array()) << menu[0]["buttons"].dump();
     const float x = at[0], y = at[1];
     EXPECT_GT(x, 0.0f);
