@@ -203,7 +203,12 @@ export async function startRun({
 
   const page = (await browser.pages())[0] ?? (await browser.newPage());
   await page.exposeFunction('__tankgameOut', (line) => out(String(line)));
-  await page.exposeFunction('__tankgameErr', (line) => err(String(line)));
+  await page.exposeFunction('__tankgameErr', (line) => {
+    const text = String(line);
+    err(text);
+    // The page's own message in place of the game: the module will not run.
+    if (text.startsWith('page: ')) finish({ code: 3, screenshot: null });
+  });
   await page.exposeFunction('__tankgameExit', (code) => finish({ code: Number(code) | 0, screenshot: null }));
   let readySeen;
   const ready = new Promise((resolve) => (readySeen = resolve));

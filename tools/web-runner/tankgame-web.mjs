@@ -39,6 +39,12 @@ async function main(argv) {
     process.stderr.write(`tankgame-web: ${e.message}\n`);
     return 2;
   }
+  // A stopped runner takes its browser along.
+  for (const signal of ['SIGINT', 'SIGTERM']) {
+    process.once(signal, () => {
+      run.browser.close().finally(() => process.exit(signal === 'SIGINT' ? 130 : 143));
+    });
+  }
   const outcome = await run.exited;
   if (outcome.screenshot && options.screenshot !== undefined) {
     const file = path.resolve(options.screenshot);
