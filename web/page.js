@@ -75,6 +75,26 @@
   });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
 
+  // Browsers start sound only from a user's gesture: the first touch, click or key resumes
+  // the audio context that SDL opened (and again whenever the browser suspended it).
+  function resumeSound() {
+    var sdl = window.Module && window.Module.SDL2;
+    var context = sdl && sdl.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }
+  ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeSound, { capture: true, passive: true });
+  });
+  // A hidden tab draws no frames, so the game hears of it only on return (and pauses then, as
+  // a lost focus pauses it); its sound stops at once here.
+  document.addEventListener('visibilitychange', function () {
+    var sdl = window.Module && window.Module.SDL2;
+    var context = sdl && sdl.audioContext;
+    if (!context) return;
+    if (document.hidden) { if (context.state === 'running') context.suspend(); }
+    else resumeSound();
+  });
+
   function out(line) { if (typeof hooks.out === 'function') hooks.out(line); else console.log(line); }
   function err(line) {
     errLines.push(line);
