@@ -22,7 +22,15 @@
     if (typeof hooks.err === 'function') hooks.err('page: ' + title + ': ' + text);
     else console.warn('page: ' + title + ': ' + text);
   }
-  window.tankgamePage = { showMessage: showMessage };
+  // A line over the running game, for a few seconds.
+  function showToast(text) {
+    var toast = document.getElementById('toast');
+    toast.textContent = text;
+    toast.hidden = false;
+    clearTimeout(showToast.timer);
+    showToast.timer = setTimeout(function () { toast.hidden = true; }, 6000);
+  }
+  window.tankgamePage = { showMessage: showMessage, showToast: showToast };
 
   // The query is checked as the command line is: a known name with a well-formed value, or
   // a message instead of the game.
@@ -67,6 +75,26 @@
   });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
 
+  // Browsers start sound only from a user's gesture: the first touch, click or key resumes
+  // the audio context that SDL opened (and again whenever the browser suspended it).
+  function resumeSound() {
+    var sdl = window.Module && window.Module.SDL2;
+    var context = sdl && sdl.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }
+  ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeSound, { capture: true, passive: true });
+  });
+  // A hidden tab draws no frames, so the game hears of it only on return (and pauses then, as
+  // a lost focus pauses it); its sound stops at once here.
+  document.addEventListener('visibilitychange', function () {
+    var sdl = window.Module && window.Module.SDL2;
+    var context = sdl && sdl.audioContext;
+    if (!context) return;
+    if (document.hidden) { if (context.state === 'running') context.suspend(); }
+    else resumeSound();
+  });
+
   function out(line) { if (typeof hooks.out === 'function') hooks.out(line); else console.log(line); }
   function err(line) {
     errLines.push(line);
@@ -81,6 +109,17 @@
     print: out,
     printErr: err,
     preRun: [function () {
+      // The saved game is read whole before main runs.
+      Module.addRunDependency('saved-game');
+      window.tankgameOpenStore(function (why) {
+        // Said once; the game plays on, and the saved game keeps the last write that went through.
+        showToast('Progress is no longer saved: ' + why);
+        err('prefs: ' + why + '; later changes stay in memory');
+      }).then(function (store) {
+        Module.tankgameStore = store;
+        Module.removeRunDependency('saved-game');
+      });
+    }, function () {
       var files = hooks.files || {};
       Object.keys(files).forEach(function (path) {
         var slash = path.lastIndexOf('/');

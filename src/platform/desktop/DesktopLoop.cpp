@@ -38,10 +38,12 @@ namespace platform::desktop {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-constexpr bool kHiddenPauses = true;
+constexpr bool kInBrowser = true;
 #else
-constexpr bool kHiddenPauses = false;
+constexpr bool kInBrowser = false;
 #endif
+// In the browser a hidden tab (visibilitychange) pauses as a lost focus does.
+constexpr bool kHiddenPauses = kInBrowser;
 
 bool matches(const std::vector<SDL_Scancode>& keys, SDL_Scancode s) {
     return std::find(keys.begin(), keys.end(), s) != keys.end();
@@ -215,8 +217,8 @@ bool DesktopLoop::openWindow(std::optional<int>& result) {
     State& s = *s_;
     s.screenshotMode = !o_.screenshot.empty();
     // A screenshot needs no screen: without a display, draw off screen (EGL, no X server).
-    if (s.screenshotMode && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("SDL_VIDEODRIVER"))
+    if (!kInBrowser && s.screenshotMode && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 
     s.configDir = XdgDirs::config(o_.app);
@@ -379,7 +381,6 @@ bool DesktopLoop::handleEvents() {
         }
         if (e.type == SDL_WINDOWEVENT) {
             const auto ev = e.window.event;
-            // In the browser a hidden tab (visibilitychange) pauses as a lost focus does.
             const bool hidden = kHiddenPauses && ev == SDL_WINDOWEVENT_HIDDEN;
             const bool shown = kHiddenPauses && ev == SDL_WINDOWEVENT_SHOWN;
             if (ev == SDL_WINDOWEVENT_FOCUS_LOST || ev == SDL_WINDOWEVENT_FOCUS_GAINED || hidden ||

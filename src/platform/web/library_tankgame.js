@@ -78,4 +78,27 @@ mergeInto(LibraryManager.library, {
     hooks.screenshot(btoa(text));
     return 1;
   },
+
+  // The saved game, read by the page before main (Module.tankgameStore, see web/page.js).
+  tankgame_store_state: function () {
+    var store = Module['tankgameStore'];
+    var state = store ? store.state : { status: 'unavailable', reason: 'the page did not read the saved game', values: [] };
+    var text = JSON.stringify(state);
+    var n = lengthBytesUTF8(text) + 1;
+    var ptr = _malloc(n);
+    stringToUTF8(text, ptr, n);
+    return ptr;
+  },
+  tankgame_store_put: function (key, type, value) {
+    var store = Module['tankgameStore'];
+    if (store) store.put(UTF8ToString(key), type, UTF8ToString(value));
+  },
+  tankgame_store_delete: function (key) {
+    var store = Module['tankgameStore'];
+    if (store) store.remove(UTF8ToString(key));
+  },
+  tankgame_store_clear: function () {
+    var store = Module['tankgameStore'];
+    if (store) store.clear();
+  },
 });
