@@ -300,18 +300,28 @@ test('the browser suite', { skip: missing }, async (t) => {
   });
 
   await t.test('levels 1, 10 and 20 with seeds 1 to 5 hash the same as native', async () => {
+    const battles = [1, 10, 20].flatMap((level) => [1, 2, 3, 4, 5].map((seed) => [level, seed]));
     const diverged = [];
-    for (const level of [1, 10, 20]) {
-      const runs = [1, 2, 3, 4, 5].map(async (seed) => {
+    const summary = (r) => {
+      try {
+        return JSON.parse(r.lines.at(-1));
+      } catch {
+        return { state_hash: `no summary (exit ${r.code}: ${r.stderr.split('\n').filter((l) => l && !l.startsWith('[')).join(' / ')})` };
+      }
+    };
+    // Two battles at a time: a browser and a native program each.
+    const next = async () => {
+      for (let b = battles.shift(); b; b = battles.shift()) {
+        const [level, seed] = b;
         const args = ['--level', String(level), '--autoplay', '--seed', String(seed)];
         const [w, n] = await Promise.all([web(args), native(args)]);
-        const mine = JSON.parse(w.lines.at(-1));
-        const theirs = JSON.parse(n.lines.at(-1));
+        const mine = summary(w);
+        const theirs = summary(n);
         if (mine.state_hash !== theirs.state_hash)
           diverged.push(`level ${level} seed ${seed}: ${mine.state_hash} (${mine.result}, ${mine.frames} frames) against ${theirs.state_hash} (${theirs.result}, ${theirs.frames})`);
-      });
-      await Promise.all(runs);
-    }
+      }
+    };
+    await Promise.all([next(), next()]);
     assert.deepEqual(diverged, []);
   });
 });
