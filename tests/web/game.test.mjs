@@ -75,8 +75,9 @@ async function playByTouch({ args = [], seconds, size = { width: 540, height: 96
     beforeStart,
     timeoutSeconds: seconds + 120,
     out: (line) => {
-      if (!line.startsWith('{"snapshot"')) return;
+      if (!line.startsWith('{')) return;
       const snap = JSON.parse(line);
+      if (!('snapshot' in snap)) return;
       snaps.push(snap);
       pending = pending.then(() => react?.(snap, touch)).catch((e) => errors.push(e));
     },

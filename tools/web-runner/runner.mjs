@@ -243,10 +243,29 @@ export async function startRun({
   const exited = result.then(async (outcome) => {
     clearTimeout(timer);
     if (outcome.failure) err(`tankgame-web: ${outcome.failure}`);
+    // IndexedDB commits after the game's write returns: let the last writes land before the
+    // browser goes, as a player's closed tab would.
+    if (!outcome.failure) {
+      const idle = await page
+        .evaluate(
+          () =>
+            window.Module?.tankgameStore?.idle?.() &&
+            Promise.race([window.Module.tankgameStore.idle(), new Promise((r) => setTimeout(() => r('timed out'), 10000))]),
+        )
+        .catch(() => undefined);
+      if (idle && idle !== 'ok') err(`tankgame-web: the saved game's last writes: ${idle}`);
+    }
     await browser.close().catch(() => {});
     server.closeAllConnections();
     await new Promise((resolve) => server.close(resolve));
-    if (ownProfile) fs.rmSync(profile, { recursive: true, force: true });
+    // Chromium may still be writing its profile as it goes; a leftover temp folder fails nothing.
+    if (ownProfile) {
+      try {
+        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      } catch (e) {
+        err(`tankgame-web: ${profile} is left behind (${e.code})`);
+      }
+    }
     return outcome;
   });
   return { page, browser, exited, ready, port };
