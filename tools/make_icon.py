@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the program's icon in the hicolor theme's sizes (no third-party modules):
-dist/icons/hicolor/<N>x<N>/apps/tankgame.png for N in SIZES.
+dist/icons/hicolor/<N>x<N>/apps/tankgame.png for N in SIZES, and the browser build's
+web/icons/icon-192.png and icon-512.png.
 
 A blue tank seen from above on a warm rounded tile, drawn on a 256 x 256 design grid with
 4 x 4 supersampling at each size. Run from anywhere; the output is deterministic.
@@ -12,6 +13,7 @@ from pathlib import Path
 
 OUT = Path(__file__).resolve().parent.parent / "dist/icons/hicolor"
 SIZES = (48, 64, 128, 256, 512)
+WEB_SIZES = (192, 512)
 GRID = 256  # the design's units
 SS = 4  # samples per pixel side
 
@@ -96,3 +98,7 @@ if __name__ == "__main__":
         out = OUT / f"{n}x{n}/apps/tankgame.png"
         write_png(out, n, n, render(n))
         print(f"wrote {out}")
+    for n in WEB_SIZES:
+        web = OUT.parents[2] / f"web/icons/icon-{n}.png"
+        write_png(web, n, n, render(n))
+        print(f"wrote {web}")

@@ -13,8 +13,11 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiSystem.h"
 #include "player/PlayerManager.h"
 #include "progress/BrawnManager.h"
 #include "progress/LocalClock.h"
@@ -127,6 +130,31 @@ json labels(const platform::World& world) {
     return out;
 }
 
+// Where a finger lands on each shown, interactable button: its centre in screen pixels, origin
+// lower left as session touches have it. Lets a test touch what a player would, in any build.
+json buttons(platform::World& world) {
+    world.service<platform::UiSystem>().refreshLayout();
+    json out = json::object();
+    std::vector<const platform::Entity*> stack;
+    for (const platform::Entity* root : world.roots())
+        if (!root->isDestroying() && root->activeInHierarchy() &&
+            root->getComponent<platform::Canvas>())
+            stack.push_back(root);
+    while (!stack.empty()) {
+        const platform::Entity* e = stack.back();
+        stack.pop_back();
+        if (e->isDestroying() || !e->activeInHierarchy()) continue;
+        const auto* button = e->getComponent<platform::Button>();
+        const auto* rect = e->getComponent<platform::RectTransform>();
+        if (button && rect && button->enabled() && button->interactable()) {
+            const glm::vec2 at = rect->screenCenter();
+            out[e->path()] = {at.x, at.y};
+        }
+        for (const platform::Entity* c : e->children()) stack.push_back(c);
+    }
+    return out;
+}
+
 // Effects started since the previous snapshot, by clip.
 json sounds() {
     json out = json::object();
@@ -174,6 +202,7 @@ json Snapshot::take(platform::World& world, const std::string& label) {
                  {"prefs", platform::PrefsStore::instance().dump()},
                  {"panels", panels()},
                  {"labels", labels(world)},
+                 {"buttons", buttons(world)},
                  {"native_ads", nativeAds(world)},
                  {"host_calls", hostCalls(world)},
                  {"sounds", sounds()},

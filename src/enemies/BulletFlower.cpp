@@ -3,6 +3,7 @@
 #include "battle/ObjectBuffer.h"
 #include "enemies/NPC.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/StableMath.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "player/Bullet.h"
@@ -73,8 +74,8 @@ void BulletFlower::GunCarriageRotate2() {
     if (!carriage) return;
     platform::Transform& t = carriage->transform();
     const float degrees = set->gunRotateSpeed * world().time().deltaTime();
-    t.setLocalRotation(t.localRotation() *
-                       glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+    t.setLocalRotation(t.localRotation() * platform::StableMath::angleAxis(
+                                               glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
 void BulletFlower::volley() {

@@ -12,6 +12,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/StableMath.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -32,7 +33,9 @@ using platform::Entity;
 namespace {
 
 // Explosions and remains lie flat: turned -90 degrees about x.
-glm::quat flat() { return glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)); }
+glm::quat flat() {
+    return platform::StableMath::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+}
 
 void cloneEffect(const platform::Ref<Entity>& effect, const glm::vec3& at) {
     if (const Entity* proto = effect.get())

@@ -3,6 +3,7 @@
 #include "battle/OldUIManager.h"
 #include "enemies/NPC.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/StableMath.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -88,7 +89,8 @@ void NPCAI::update() {
     toAim.y = 0.0f;
     if (glm::dot(toAim, toAim) > 1e-8f) {
         const glm::quat heading = platform::lookRotation(glm::normalize(toAim));
-        t.setRotation(glm::slerp(t.rotation(), heading, std::min(kTurnRate * dt, 1.0f)));
+        t.setRotation(
+            platform::StableMath::slerp(t.rotation(), heading, std::min(kTurnRate * dt, 1.0f)));
     }
     t.translate(t.forward() * (unit->moveSpeed * dt));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/StableMath.h"
 #include <glm/glm.hpp>
 
 #include <cmath>
@@ -13,6 +14,6 @@ inline float AngleAroundAxis(glm::vec3 dirA, glm::vec3 dirB, glm::vec3 axis) {
     const float lengths = std::sqrt(glm::dot(dirA, dirA) * glm::dot(dirB, dirB));
     if (lengths < 1e-15f) return 0.0f;
     const float cosine = glm::clamp(glm::dot(dirA, dirB) / lengths, -1.0f, 1.0f);
-    const float angle = glm::degrees(std::acos(cosine));
+    const float angle = glm::degrees(platform::StableMath::acos(cosine));
     return glm::dot(axis, glm::cross(dirA, dirB)) < 0.0f ? -angle : angle;
 }

@@ -5,6 +5,7 @@
 #include "battle/OldUIManager.h"
 #include "enemies/MaterialFlash.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/StableMath.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "player/CameraShake.h"
@@ -131,8 +132,9 @@ void PlayerManager::Dead() {
         const glm::vec3 at = tank->transform().position();
         if (const Entity* proto = playerExplo.get())
             world().instantiate(*proto, at, tank->transform().rotation());
-        ObjectBuffer::InstantiateObject(kExplosionPool, at,
-                                        glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+        ObjectBuffer::InstantiateObject(
+            kExplosionPool, at,
+            platform::StableMath::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
         tank->setActive(false);
     }
     Log::info("游戏结束");

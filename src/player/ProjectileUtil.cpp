@@ -1,6 +1,7 @@
 #include "player/ProjectileUtil.h"
 
 #include "platform/core/Entity.h"
+#include "platform/core/StableMath.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
@@ -12,14 +13,15 @@ namespace projectile {
 glm::quat YawTowards(const glm::vec3& from, const glm::vec3& to) {
     const glm::vec3 d = to - from;
     if (d.x == 0.0f && d.z == 0.0f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    return glm::angleAxis(std::atan2(d.x, d.z), glm::vec3(0.0f, 1.0f, 0.0f));
+    return platform::StableMath::angleAxis(platform::StableMath::atan2(d.x, d.z),
+                                           glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 glm::quat TurnTowards(const glm::quat& current, const glm::vec3& from, const glm::vec3& to,
                       float factor) {
     const glm::quat desired = YawTowards(from, to);
     if (factor >= 1.0f) return desired;
-    return glm::normalize(glm::slerp(current, desired, std::max(factor, 0.0f)));
+    return glm::normalize(platform::StableMath::slerp(current, desired, std::max(factor, 0.0f)));
 }
 
 void CloneEffect(const platform::Ref<platform::Entity>& effect, const platform::Transform& at) {

@@ -4,6 +4,7 @@
 #include "battle/OldUIManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
+#include "platform/core/StableMath.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -20,7 +21,8 @@ void cloneAt(const platform::Ref<platform::Entity>& effect, const glm::vec3& at,
 
 void SkillBullet::onEnable() {
     // Forward (+z) turned to point straight down.
-    transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    transform().setRotation(
+        platform::StableMath::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
 }
 
 void SkillBullet::onDisable() { target = {}; }

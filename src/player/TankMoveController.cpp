@@ -1,6 +1,7 @@
 #include "player/TankMoveController.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/StableMath.h"
 #include "platform/core/World.h"
 #include "platform/input/Joystick.h"
 #include "platform/log/Log.h"
@@ -59,7 +60,7 @@ void TankMoveController::start() {
                              "the tank stands still",
                              entity().path(), platform::Joystick::kTag);
     const float yaw = mainCameraTransform ? mainCameraTransform->transform().eulerAngles().y : 0.0f;
-    screenMovementSpace = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
+    screenMovementSpace = platform::StableMath::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
     screenMovementForward = screenMovementSpace * glm::vec3(0, 0, 1);
     screenMovementRight = screenMovementSpace * glm::vec3(1, 0, 0);
 }

@@ -3,6 +3,7 @@
 #include "battle/MoneyPropConfig.h"
 #include "battle/OldUIManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/StableMath.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
@@ -63,7 +64,8 @@ void TankMovementMotor::fixedUpdate() {
     if (platform::Entity* hull = armors.get()) {
         platform::Transform& t = hull->transform();
         const float factor = kHullTurnRate * world().time().deltaTime();
-        t.setRotation(glm::slerp(t.rotation(), platform::lookRotation(facing), factor));
+        t.setRotation(
+            platform::StableMath::slerp(t.rotation(), platform::lookRotation(facing), factor));
     }
 }
 

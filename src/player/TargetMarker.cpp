@@ -1,6 +1,7 @@
 #include "player/TargetMarker.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/StableMath.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
@@ -38,7 +39,8 @@ void TargetMarker::lateUpdate() {
     angle_ = std::fmod(angle_ + spin * world().time().frameDelta, 360.0f);
     const glm::vec3 at = target->transform().position();
     marker->transform().setPosition({at.x, height, at.z});
-    marker->transform().setRotation(glm::angleAxis(glm::radians(angle_), glm::vec3(0, 1, 0)));
+    marker->transform().setRotation(
+        platform::StableMath::angleAxis(glm::radians(angle_), glm::vec3(0, 1, 0)));
 }
 
 TANK_REGISTER_COMPONENT(TargetMarker)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -341,3 +342,38 @@ TEST(ProgramRunTest, PrefsAreStoredBeforeALaunchThatEndsInTheMenu) {
 }
 
 } // namespace
+
+// A snapshot's buttons say where a finger lands on each control; a plain touch there (what a
+// browser test sends) presses it as a click would.
+TEST(ProgramRunTest, ATouchWhereASnapshotPlacesAButtonPressesIt) {
+    TempDir dir;
+    const std::string look = dir.path + "/look.jsonl";
+    std::ofstream(look) << R"({"t": 0, "do": "screen", "w": 540, "h": 960}
+{"t": 7, "do": "snapshot", "label": "menu"}
+)";
+    const auto menu = snapshots(runGame("--session " + look));
+    ASSERT_EQ(menu.size(), 1u);
+    ASSERT_EQ(menu[0]["scene"], "MainScene");
+    const nlohmann::json& at =
+        menu[0]["buttons"].value("Canvas/MainPanel/Form/Play/playBtn", nlohmann::json());
+    ASSERT_TRUE(at.is_array()) << menu[0]["buttons"].dump();
+    const float x = at[0], y = at[1];
+    EXPECT_GT(x, 0.0f);
+    EXPECT_LT(x, 540.0f);
+    EXPECT_GT(y, 0.0f);
+    EXPECT_LT(y, 960.0f);
+    EXPECT_FALSE(menu[0]["buttons"].contains("Canvas/MainPanel/Form/TopBar/brawnBtn/Number"))
+        << "a label is no button";
+
+    const std::string press = dir.path + "/press.jsonl";
+    std::ofstream(press) << R"({"t": 0, "do": "screen", "w": 540, "h": 960}
+{"t": 7, "do": "touch", "phase": "down", "id": 3, "x": )"
+                         << x << R"(, "y": )" << y << R"(}
+{"t": 7.1, "do": "touch", "phase": "up", "id": 3, "x": )"
+                         << x << R"(, "y": )" << y << R"(}
+{"t": 8, "do": "snapshot", "label": "map"}
+)";
+    const auto map = snapshots(runGame("--session " + press));
+    ASSERT_EQ(map.size(), 1u);
+    EXPECT_TRUE(panelShown(map[0], "LevelPanel"));
+}

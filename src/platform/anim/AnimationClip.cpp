@@ -1,5 +1,6 @@
 #include "platform/anim/AnimationClip.h"
 
+#include "platform/core/StableMath.h"
 #include "platform/core/Transform.h"
 
 #include <algorithm>
@@ -8,7 +9,9 @@ namespace platform {
 namespace {
 
 glm::vec3 blend(const glm::vec3& a, const glm::vec3& b, float t) { return glm::mix(a, b, t); }
-glm::quat blend(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, t); }
+glm::quat blend(const glm::quat& a, const glm::quat& b, float t) {
+    return StableMath::slerp(a, b, t);
+}
 
 template <class T>
 T evaluate(const std::vector<AnimationKey<T>>& keys, float time) {

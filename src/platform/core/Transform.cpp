@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include "platform/core/Entity.h"
+#include "platform/core/StableMath.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -10,9 +11,9 @@ namespace platform {
 
 glm::quat eulerToQuat(const glm::vec3& d) {
     const glm::vec3 r = glm::radians(d);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = StableMath::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = StableMath::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = StableMath::angleAxis(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -23,12 +24,12 @@ glm::vec3 quatToEuler(const glm::quat& qIn) {
     const float sx = -m[2][1];
     float x, y, z;
     if (std::abs(sx) < 0.9999f) {
-        x = std::asin(sx);
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        x = StableMath::asin(sx);
+        y = StableMath::atan2(m[2][0], m[2][2]);
+        z = StableMath::atan2(m[0][1], m[1][1]);
     } else {
         x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = StableMath::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
@@ -107,7 +108,8 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::rotateAround(const glm::vec3& worldAxis, float degrees) {
     if (glm::length(worldAxis) < 1e-6f) return;
-    setRotation(glm::angleAxis(glm::radians(degrees), glm::normalize(worldAxis)) * rotation());
+    setRotation(StableMath::angleAxis(glm::radians(degrees), glm::normalize(worldAxis)) *
+                rotation());
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {

@@ -1,5 +1,5 @@
-// epoxy must come before any SDL or GL header.
-#include <epoxy/gl.h>
+// The GL header must come before any SDL header.
+#include "platform/desktop/GlApi.h"
 
 #include "platform/desktop/DesktopLoop.h"
 
@@ -22,6 +22,11 @@
 #include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,6 +36,14 @@
 
 namespace platform::desktop {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+// In the browser a hidden tab (visibilitychange) pauses as a lost focus does.
+constexpr bool kHiddenPauses = kInBrowser;
 
 bool matches(const std::vector<SDL_Scancode>& keys, SDL_Scancode s) {
     return std::find(keys.begin(), keys.end(), s) != keys.end();
@@ -131,54 +144,88 @@ DesktopLoop::DesktopLoop(const Options& options, const Hooks& hooks)
 DesktopLoop::~DesktopLoop() = default;
 
 std::optional<int> DesktopLoop::run(const Options& options, const Hooks& hooks) {
+#ifdef __EMSCRIPTEN__
+    // The browser owns the frame loop: it calls back once per animation frame, and this call
+    // never returns. Nothing of the caller's stack may be kept, so the loop holds copies.
+    auto* kept = new std::pair<Options, Hooks>(options, hooks);
+    auto* loop = new DesktopLoop(kept->first, kept->second);
+    if (std::optional<int> result; !loop->openWindow(result)) return result;
+    loop->begin();
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* self = static_cast<DesktopLoop*>(arg);
+            if (self->frame()) return;
+            emscripten_cancel_main_loop();
+            const int code = self->end();
+            std::exit(code);
+        },
+        loop, 0, 1);
+    return 0;
+#else
     DesktopLoop loop(options, hooks);
     if (std::optional<int> result; !loop.openWindow(result)) return result;
-    loop.setUpWorld();
-    State& s = *loop.s_;
+    loop.begin();
+    while (loop.frame()) {}
+    return loop.end();
+#endif
+}
+
+void DesktopLoop::begin() {
+    setUpWorld();
+    State& s = *s_;
     s.frequency = double(SDL_GetPerformanceFrequency());
     s.last = SDL_GetPerformanceCounter();
-    const bool logging = options.frames > 0 && !options.frameLog.empty();
-    if (logging) s.phases.reserve(std::size_t(options.frames) + 1);
-    for (bool running = true; running;) {
-        FramePhases p{};
-        p.start = SDL_GetPerformanceCounter();
-        running = loop.handleEvents();
-        p.events = SDL_GetPerformanceCounter();
-        running = loop.stepWorld() && running;
-        p.step = SDL_GetPerformanceCounter();
-        p.drawn = loop.draw();
-        p.gather = s.gathered;
-        running = loop.takeScreenshot() && running;
-        p.draw = SDL_GetPerformanceCounter();
-        if (p.drawn) s.window->swap();
-        p.swap = SDL_GetPerformanceCounter();
-        // Measuring: wait for the drawing itself, which a driver may still be doing.
-        if (options.frames > 0 && p.drawn) glFinish();
-        p.finish = SDL_GetPerformanceCounter();
-        if (s.firstFrame < 0.0) {
-            s.firstFrame = ProcessClock::sinceStart();
-            State::mark("first frame shown");
-            loop.openGamepads();
-        }
-        loop.pace(p.start, p.drawn);
-        if (p.drawn && s.loopFrames > 0) ++s.clock.drawn;
-        running = loop.measure(p.start, p.finish) && running;
-        p.end = SDL_GetPerformanceCounter();
-        p.glyphs = s.renderer->ui().atlas().glyphCount();
-        if (logging && s.phases.size() < s.phases.capacity()) s.phases.push_back(p);
+    if (o_.frames > 0 && !o_.frameLog.empty()) s.phases.reserve(std::size_t(o_.frames) + 1);
+}
+
+bool DesktopLoop::frame() {
+    State& s = *s_;
+    FramePhases p{};
+    p.start = SDL_GetPerformanceCounter();
+    bool running = handleEvents();
+    p.events = SDL_GetPerformanceCounter();
+    running = stepWorld() && running;
+    p.step = SDL_GetPerformanceCounter();
+    p.drawn = draw();
+    p.gather = s.gathered;
+    running = takeScreenshot() && running;
+    p.draw = SDL_GetPerformanceCounter();
+    if (p.drawn) s.window->swap();
+    p.swap = SDL_GetPerformanceCounter();
+    // Measuring: wait for the drawing itself, which a driver may still be doing.
+    if (o_.frames > 0 && p.drawn) glFinish();
+    p.finish = SDL_GetPerformanceCounter();
+    if (s.firstFrame < 0.0) {
+        s.firstFrame = ProcessClock::sinceStart();
+        State::mark("first frame shown");
+        openGamepads();
+        if (hooks_.firstFrame) hooks_.firstFrame();
+#ifdef __EMSCRIPTEN__
+        web::firstFrameDrawn();
+#endif
     }
-    loop.writeFrameLog();
-    loop.reportTiming();
-    loop.tearDown();
-    return s.exitCode;
+    pace(p.start, p.drawn);
+    if (p.drawn && s.loopFrames > 0) ++s.clock.drawn;
+    running = measure(p.start, p.finish) && running;
+    p.end = SDL_GetPerformanceCounter();
+    p.glyphs = s.renderer->ui().atlas().glyphCount();
+    if (s.phases.size() < s.phases.capacity()) s.phases.push_back(p);
+    return running;
+}
+
+int DesktopLoop::end() {
+    writeFrameLog();
+    reportTiming();
+    tearDown();
+    return s_->exitCode;
 }
 
 bool DesktopLoop::openWindow(std::optional<int>& result) {
     State& s = *s_;
     s.screenshotMode = !o_.screenshot.empty();
     // A screenshot needs no screen: without a display, draw off screen (EGL, no X server).
-    if (s.screenshotMode && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("SDL_VIDEODRIVER"))
+    if (!kInBrowser && s.screenshotMode && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 
     s.configDir = XdgDirs::config(o_.app);
@@ -343,8 +390,11 @@ bool DesktopLoop::handleEvents() {
         }
         if (e.type == SDL_WINDOWEVENT) {
             const auto ev = e.window.event;
-            if (ev == SDL_WINDOWEVENT_FOCUS_LOST || ev == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                s.focused = ev == SDL_WINDOWEVENT_FOCUS_GAINED;
+            const bool hidden = kHiddenPauses && ev == SDL_WINDOWEVENT_HIDDEN;
+            const bool shown = kHiddenPauses && ev == SDL_WINDOWEVENT_SHOWN;
+            if (ev == SDL_WINDOWEVENT_FOCUS_LOST || ev == SDL_WINDOWEVENT_FOCUS_GAINED || hidden ||
+                shown) {
+                s.focused = ev == SDL_WINDOWEVENT_FOCUS_GAINED || shown;
                 s.applyMute();
                 if (!s.focused) input.releaseAll();
                 s.shell->focusChanged(s.focused);
@@ -440,10 +490,19 @@ bool DesktopLoop::takeScreenshot() {
     const double clock = o_.atRealTime ? s.world->time().realTime : s.world->time().time;
     if (!s.screenshotMode || clock + 1e-9 < o_.at) return true;
     s.exitCode = Screenshot::capture(s.drawable).writePng(o_.screenshot) ? 0 : 1;
+#ifdef __EMSCRIPTEN__
+    // The page's hook takes the picture; the file stays in the module's memory.
+    if (s.exitCode == 0) web::screenshotSaved(o_.screenshot);
+#endif
     return false;
 }
 
 void DesktopLoop::pace(std::uint64_t frameStart, bool drawn) {
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames pace the loop; a wait here would only block the page.
+    (void)frameStart, (void)drawn;
+    return;
+#else
     const State& s = *s_;
     if (s.screenshotMode) return;
     // Without a swap, vsync holds nothing back: an undrawn frame waits out a 60 Hz frame
@@ -453,6 +512,7 @@ void DesktopLoop::pace(std::uint64_t frameStart, bool drawn) {
     const double budget = 1.0 / double(capped ? s.maxFps : 60);
     const double spent = double(SDL_GetPerformanceCounter() - frameStart) / s.frequency;
     if (spent + 0.001 < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+#endif
 }
 
 bool DesktopLoop::measure(std::uint64_t frameStart, std::uint64_t workEnd) {

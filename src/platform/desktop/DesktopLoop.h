@@ -59,6 +59,8 @@ public:
         std::function<void(World&)> start;
         // The shell, made once the world has its services (it may install a host).
         std::function<std::unique_ptr<DesktopShell>(World&)> shell;
+        // Once the first frame is on screen.
+        std::function<void()> firstFrame;
     };
 
     // The exit code; nullopt when no window can be opened (no display), so the caller may
@@ -80,6 +82,11 @@ private:
     void setUpWorld();
     void setUpAudio();
     void setUpInput();
+    // The world set up and the clocks started; then frames until one returns false; then
+    // the reports and the tear-down, which give the exit code.
+    void begin();
+    bool frame();
+    int end();
     // One frame, in this order; each returns false once the loop should end.
     bool handleEvents();
     bool stepWorld();

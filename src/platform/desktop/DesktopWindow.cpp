@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include "platform/desktop/DesktopWindow.h"
 
@@ -13,9 +13,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Config& config) {
         Log::warn("no display for a window (SDL video: {})", SDL_GetError());
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -40,11 +47,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Config& config) {
         Log::warn("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         Log::warn("OpenGL {}.{} is too old; 3.3 is needed", epoxy_gl_version() / 10,
                   epoxy_gl_version() % 10);
         return nullptr;
     }
+#endif
     w->setVsync(config.vsync);
     return w;
 }

@@ -2,12 +2,20 @@
 
 #include "platform/log/Log.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <memory>
 #include <string>
 
 namespace platform::desktop {
+#ifdef __EMSCRIPTEN__
+// The browser build packs the default font at its Debian path; there is no fontconfig.
+std::optional<std::filesystem::path> FontLocator::fontconfigMatch(const char*, const char*) {
+    return std::nullopt;
+}
+#else
 namespace {
 
 struct ConfigDeleter {
@@ -51,6 +59,7 @@ std::optional<std::filesystem::path> FontLocator::fontconfigMatch(const char* pa
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     return path;
 }
+#endif
 
 std::optional<std::filesystem::path> FontLocator::defaultFont() {
     std::error_code ec;

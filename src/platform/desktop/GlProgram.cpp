@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include "platform/desktop/GlProgram.h"
 
@@ -24,9 +24,11 @@ std::string infoLog(GLuint object, bool program) {
     return text.c_str();
 }
 
+// `source` is written without a #version line: the dialect's header goes first.
 GLuint compile(std::string_view name, GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kGlslHeader, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include "platform/desktop/GlyphAtlas.h"
 
@@ -13,6 +13,25 @@ namespace platform::desktop {
 namespace {
 
 constexpr int kPadding = 1; // keeps linear filtering from bleeding between glyphs
+
+#ifdef __EMSCRIPTEN__
+// WebGL2 has no texture swizzle: each texel carries its white beside the coverage.
+constexpr std::size_t kTexelBytes = 2;
+constexpr GLenum kInternalFormat = GL_LUMINANCE_ALPHA;
+constexpr GLenum kFormat = GL_LUMINANCE_ALPHA;
+#else
+// Coverage in red, sampled as white with that alpha.
+constexpr std::size_t kTexelBytes = 1;
+constexpr GLenum kInternalFormat = GL_R8;
+constexpr GLenum kFormat = GL_RED;
+#endif
+
+// Every texel transparent white, so filtering at a glyph's edge never darkens it.
+void clearCoverage(std::vector<std::uint8_t>& coverage, std::size_t texels) {
+    coverage.assign(texels * kTexelBytes, 0);
+    if constexpr (kTexelBytes == 2)
+        for (std::size_t i = 0; i < coverage.size(); i += 2) coverage[i] = 255;
+}
 
 std::uint64_t key(int font, int pixels, char32_t c) {
     return (std::uint64_t(std::uint32_t(font) & 0xFFFF) << 48) |
@@ -39,8 +58,8 @@ void GlyphAtlas::upload() {
         glBindTexture(GL_TEXTURE_2D, p.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyMinY, kPageSize, p.dirtyMaxY - p.dirtyMinY,
-                        GL_RED, GL_UNSIGNED_BYTE,
-                        p.coverage.data() + std::size_t(p.dirtyMinY) * kPageSize);
+                        kFormat, GL_UNSIGNED_BYTE,
+                        p.coverage.data() + std::size_t(p.dirtyMinY) * kPageSize * kTexelBytes);
         p.dirtyMinY = kPageSize;
         p.dirtyMaxY = 0;
     }
@@ -54,7 +73,7 @@ void GlyphAtlas::trim() {
     ++revision_;
     for (std::size_t i = 0; i < used_; ++i) {
         Page& p = pages_[i];
-        std::fill(p.coverage.begin(), p.coverage.end(), std::uint8_t(0));
+        clearCoverage(p.coverage, std::size_t(kPageSize) * kPageSize);
         p.shelfY = p.cursorX = kPadding;
         p.shelfHeight = 0;
         p.dirtyMinY = 0;
@@ -78,13 +97,14 @@ bool GlyphAtlas::place(int w, int h, Page*& page, int& x, int& y) {
             Page p;
             glGenTextures(1, &p.texture);
             glBindTexture(GL_TEXTURE_2D, p.texture);
-            // Coverage in red, sampled as white with that alpha.
-            p.coverage.assign(std::size_t(kPageSize) * kPageSize, 0);
+            clearCoverage(p.coverage, std::size_t(kPageSize) * kPageSize);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                         p.coverage.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, kInternalFormat, kPageSize, kPageSize, 0, kFormat,
+                         GL_UNSIGNED_BYTE, p.coverage.data());
+#ifndef __EMSCRIPTEN__
             const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
             glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             pages_.push_back(std::move(p));
@@ -129,8 +149,10 @@ GlyphAtlas::Glyph GlyphAtlas::rasterise(TTF_Font* face, int pixels, char32_t c) 
             const auto* src = static_cast<const std::uint8_t*>(surface->pixels) +
                               std::size_t(row) * std::size_t(surface->pitch);
             std::uint8_t* dst =
-                page->coverage.data() + std::size_t(glY + h - 1 - row) * kPageSize + std::size_t(x);
-            for (int col = 0; col < w; ++col) dst[col] = src[col * 4 + 3];
+                page->coverage.data() +
+                (std::size_t(glY + h - 1 - row) * kPageSize + std::size_t(x)) * kTexelBytes;
+            for (int col = 0; col < w; ++col)
+                dst[std::size_t(col) * kTexelBytes + kTexelBytes - 1] = src[col * 4 + 3];
         }
         ++revision_;
         page->dirtyMinY = std::min(page->dirtyMinY, glY);

@@ -2,6 +2,9 @@
 
 #include <time.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -11,6 +14,10 @@
 namespace platform::desktop {
 
 double ProcessClock::sinceStart() {
+#ifdef __EMSCRIPTEN__
+    // A page's clock starts at its navigation: the download and the start-up count.
+    return emscripten_get_now() / 1000.0;
+#endif
     std::ifstream in("/proc/self/stat");
     const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The command name (field 2) is in parentheses and may hold spaces: count from its end.

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include "platform/desktop/QuadBatch.h"
 
@@ -12,8 +12,7 @@
 namespace platform::desktop {
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+constexpr const char* kVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProjection;
@@ -26,8 +25,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include "platform/desktop/SceneRenderer.h"
 
@@ -128,7 +128,7 @@ void main() {
 )";
 
 std::string source(const char* body, bool textured, bool translucent) {
-    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED 1\n" : "") +
+    return std::string(textured ? "#define TEXTURED 1\n" : "") +
            (translucent ? "#define TRANSLUCENT 1\n" : "") + body;
 }
 

@@ -90,6 +90,7 @@ public:
     bool waitIdle(double seconds);
 
 private:
+    friend struct WebPictureTransfer; // the browser build's fetch hands its results over
     struct Waiter {
         Done done;
         RefBase owner;

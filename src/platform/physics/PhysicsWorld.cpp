@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Entity.h"
+#include "platform/core/StableMath.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/CharacterController.h"
@@ -1419,7 +1420,7 @@ std::uint32_t PhysicsWorld::moveCharacter(CharacterController& cc, const glm::ve
     if (!self->inWorld && !self->own) return CollisionNone;
     const auto* shape = static_cast<const btConvexShape*>(self->shape.get());
     const float skin = std::max(0.0f, cc.skinWidth);
-    const float groundDot = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
+    const float groundDot = StableMath::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
     const btQuaternion upright(0, 0, 0, 1);
 
     std::uint32_t flags = CollisionNone;

@@ -4,6 +4,10 @@
 
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsCheckpointer.h"
+#include "platform/prefs/PrefsJournal.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserStore.h"
+#endif
 
 #include <sqlite3.h>
 
@@ -261,7 +265,35 @@ std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
     return store;
 }
 
+std::unique_ptr<PrefsStore> PrefsStore::openJournaled(const nlohmann::json& values,
+                                                      std::unique_ptr<PrefsJournal> journal,
+                                                      std::string where,
+                                                      std::string fallbackReason) {
+    std::unique_ptr<PrefsStore> store = openInMemory();
+    if (values.is_object())
+        for (const auto& [key, value] : values.items()) {
+            if (value.is_number_integer())
+                store->setInt(key, value.get<int>());
+            else if (value.is_number())
+                store->setFloat(key, value.get<float>());
+            else if (value.is_string())
+                store->setString(key, value.get<std::string>());
+            else
+                Log::error("prefs: {}: key '{}' holds no int, float or string; left out", where,
+                           key);
+        }
+    store->journal_ = std::move(journal);
+    if (store->journal_) store->path_ = std::move(where);
+    store->fallbackReason_ = std::move(fallbackReason);
+    return store;
+}
+
 std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& directory) {
+#ifdef __EMSCRIPTEN__
+    // The browser's saved game lives in the origin's storage, whatever the directory says.
+    (void)directory;
+    return web::BrowserStore::open();
+#endif
     if (directory.empty()) {
         Log::warn("prefs: no data directory; values stay in memory for this run");
         return openInMemory();
@@ -373,16 +405,23 @@ void PrefsStore::setInstance(std::unique_ptr<PrefsStore> store) {
 bool PrefsStore::write(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
     Reset reset{stmt};
     const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) Log::error("prefs: {} '{}' failed: {}", what, key, describe(db_, rc));
-    return rc == SQLITE_DONE;
+    if (rc == SQLITE_DONE) return true;
+    Log::error("prefs: {} '{}' failed: {}", what, key, describe(db_, rc));
+    return false;
 }
 
-bool PrefsStore::setInt(std::string_view key, int value) {
+bool PrefsStore::putInt(std::string_view key, int value) {
     if (upsert_ == nullptr) return false;
     bindText(upsert_, 1, key);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(Type::Int));
     sqlite3_bind_int(upsert_, 3, value);
     return write(upsert_, "setInt", key);
+}
+
+bool PrefsStore::setInt(std::string_view key, int value) {
+    if (!putInt(key, value)) return false;
+    if (journal_) journal_->written(key, PrefsJournal::Type::Int, std::to_string(value));
+    return true;
 }
 
 bool PrefsStore::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
@@ -391,13 +430,17 @@ bool PrefsStore::setInts(std::initializer_list<std::pair<std::string_view, int>>
     bool stored = rc == SQLITE_OK;
     if (!stored) Log::error("prefs: setInts cannot begin: {}", describe(db_, rc));
     for (auto it = values.begin(); stored && it != values.end(); ++it)
-        stored = setInt(it->first, it->second);
+        stored = putInt(it->first, it->second);
     if (stored && (rc = run(db_, "COMMIT")) != SQLITE_OK) {
         Log::error("prefs: setInts cannot commit: {}", describe(db_, rc));
         stored = false;
     }
     // A failed commit may have rolled back already.
     if (!stored && sqlite3_get_autocommit(db_) == 0) run(db_, "ROLLBACK");
+    // The journal hears the batch only once it is committed, so a copy never holds half of it.
+    if (stored && journal_)
+        for (const auto& [key, value] : values)
+            journal_->written(key, PrefsJournal::Type::Int, std::to_string(value));
     return stored;
 }
 
@@ -406,7 +449,9 @@ bool PrefsStore::setFloat(std::string_view key, float value) {
     bindText(upsert_, 1, key);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(Type::Float));
     sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
-    return write(upsert_, "setFloat", key);
+    if (!write(upsert_, "setFloat", key)) return false;
+    if (journal_) journal_->written(key, PrefsJournal::Type::Float, fmt::format("{}", getFloat(key)));
+    return true;
 }
 
 bool PrefsStore::setString(std::string_view key, std::string_view value) {
@@ -414,17 +459,20 @@ bool PrefsStore::setString(std::string_view key, std::string_view value) {
     bindText(upsert_, 1, key);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(Type::String));
     bindText(upsert_, 3, value);
-    return write(upsert_, "setString", key);
+    if (!write(upsert_, "setString", key)) return false;
+    if (journal_) journal_->written(key, PrefsJournal::Type::String, std::string(value));
+    return true;
 }
 
 void PrefsStore::deleteKey(std::string_view key) {
     if (delete_ == nullptr) return;
     bindText(delete_, 1, key);
-    write(delete_, "deleteKey", key);
+    if (write(delete_, "deleteKey", key) && journal_) journal_->deleted(key);
 }
 
 void PrefsStore::deleteAll() {
-    if (deleteAll_ != nullptr) write(deleteAll_, "deleteAll", "*");
+    if (deleteAll_ != nullptr && write(deleteAll_, "deleteAll", "*") && journal_)
+        journal_->cleared();
 }
 
 void PrefsStore::save() {

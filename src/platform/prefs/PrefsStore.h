@@ -16,6 +16,7 @@ struct sqlite3_stmt;
 namespace platform {
 
 class PrefsCheckpointer;
+class PrefsJournal;
 
 // Persistent int/float/string values by key, kept in `prefs.db` (SQLite, WAL journal,
 // synchronous=NORMAL). Every set and delete is its own committed transaction, so a write that
@@ -38,6 +39,13 @@ public:
     // file when the old one is unusable, then to memory.
     static std::unique_ptr<PrefsStore> open(const std::string& directory);
     static std::unique_ptr<PrefsStore> openInMemory();
+    // A store in memory holding `values` (a JSON object of whole numbers, numbers and
+    // strings), whose later writes go to `journal` (none: memory only). `where` names the
+    // copy the journal keeps (persistent() is true with one); `fallbackReason` says why there
+    // is none. For backends that keep the saved game outside a file.
+    static std::unique_ptr<PrefsStore> openJournaled(const nlohmann::json& values,
+                                                     std::unique_ptr<PrefsJournal> journal,
+                                                     std::string where, std::string fallbackReason);
 
     // `$XDG_DATA_HOME/<game>/`, else `~/.local/share/<game>/`; "" when no home is known
     // (open("") then runs in memory).
@@ -96,6 +104,7 @@ private:
     // Replaces this (in-memory) store's values with those of a readable file of ours.
     bool copyFrom(const std::string& file);
     bool write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+    bool putInt(std::string_view key, int value); // setInt without telling the journal
     // Steps the lookup for `key`; true with its row pending (the caller resets).
     bool lookup(std::string_view key) const;
     bool find(std::string_view key, Type type) const;
@@ -110,6 +119,7 @@ private:
     int lockFd_ = -1; // the data directory's lock, held while the store is open
     mutable std::set<std::string, std::less<>> clampedKeys_; // logged once each
     std::unique_ptr<PrefsCheckpointer> checkpointer_;        // WAL checkpoints off this thread
+    std::unique_ptr<PrefsJournal> journal_;                  // hears each committed write
 };
 
 } // namespace platform

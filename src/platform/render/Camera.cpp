@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
+#include "platform/core/StableMath.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 
@@ -29,9 +30,9 @@ float Camera::aspect() const {
 }
 
 glm::vec2 Camera::halfExtent(float atDepth) const {
-    const float halfHeight = orthographic
-                                 ? orthographicSize
-                                 : std::tan(glm::radians(verticalFieldOfView()) * 0.5f) * atDepth;
+    const float halfHeight =
+        orthographic ? orthographicSize
+                     : StableMath::tan(glm::radians(verticalFieldOfView()) * 0.5f) * atDepth;
     return {halfHeight * aspect(), halfHeight};
 }
 
@@ -114,7 +115,7 @@ float Camera::verticalFieldOfView() const {
     const float a = aspect();
     if (!fieldOfViewOnShortSide || a >= 1.0f) return fieldOfView;
     // Portrait: the width is the short side; widen the vertical angle to match.
-    const float half = std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) / a);
+    const float half = StableMath::atan(StableMath::tan(glm::radians(fieldOfView) * 0.5f) / a);
     return glm::degrees(2.0f * half);
 }
 
@@ -129,8 +130,8 @@ glm::mat4 Camera::projectionMatrix() const {
         const glm::vec2 half = halfExtent(0.0f);
         return glm::orthoRH_NO(-half.x, half.x, -half.y, half.y, nearClipPlane, farClipPlane);
     }
-    return glm::perspectiveRH_NO(glm::radians(verticalFieldOfView()), aspect(), nearClipPlane,
-                                 farClipPlane);
+    return StableMath::perspective(glm::radians(verticalFieldOfView()), aspect(), nearClipPlane,
+                                   farClipPlane);
 }
 
 void Camera::onEnable() { world().service<RenderSettings>().addCamera(*this); }

@@ -38,7 +38,10 @@ private:
         std::uintptr_t shader = 0;
         std::uintptr_t mainTexture = 0;
         std::array<float, 12> numbers{};
-        friend auto operator<=>(const MaterialKey&, const MaterialKey&) = default;
+        friend bool operator<(const MaterialKey& a, const MaterialKey& b) {
+            return std::tie(a.shader, a.mainTexture, a.numbers) <
+                   std::tie(b.shader, b.mainTexture, b.numbers);
+        }
     };
     std::map<MaterialKey, std::shared_ptr<Material>> materials_;
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;

@@ -1,5 +1,6 @@
 #include "platform/tween/Tweens.h"
 
+#include "platform/core/StableMath.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -65,7 +66,7 @@ const TweenOps kScale{
 glm::quat slerpExact(const glm::quat& a, const glm::quat& b, float k) {
     if (k == 0.0f) return a;
     if (k == 1.0f) return b;
-    return glm::slerp(a, b, k);
+    return StableMath::slerp(a, b, k);
 }
 
 const TweenOps kRotate{[](TweenRecord& r, Object* t) { r.qFrom = transformOf(t).rotation(); },
@@ -83,14 +84,14 @@ const TweenOps kRotateLocal{
 const TweenOps kRotateByWorld{
     [](TweenRecord& r, Object* t) { r.qFrom = transformOf(t).rotation(); },
     [](TweenRecord& r, Object* t, float k) {
-        const glm::quat turn = glm::angleAxis(glm::radians(r.to.w * k), glm::vec3(r.to));
+        const glm::quat turn = StableMath::angleAxis(glm::radians(r.to.w * k), glm::vec3(r.to));
         transformOf(t).setRotation(turn * r.qFrom);
     }};
 
 const TweenOps kRotateByLocal{
     [](TweenRecord& r, Object* t) { r.qFrom = transformOf(t).localRotation(); },
     [](TweenRecord& r, Object* t, float k) {
-        const glm::quat turn = glm::angleAxis(glm::radians(r.to.w * k), glm::vec3(r.to));
+        const glm::quat turn = StableMath::angleAxis(glm::radians(r.to.w * k), glm::vec3(r.to));
         transformOf(t).setLocalRotation(r.qFrom * turn);
     }};
 

@@ -1,6 +1,7 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include "platform/log/Log.h"
+#include "platform/prefs/PrefsJournal.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -537,6 +538,81 @@ TEST_F(PrefsStoreTest, AcknowledgedWritesSurviveSigkill) {
         EXPECT_TRUE(found == stateAfter(acknowledged) || found == stateAfter(acknowledged + 1))
             << "acknowledged " << acknowledged << ", found count " << std::get<0>(found);
     }
+}
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+// Every call a journal hears, as one line.
+class RecordingJournal : public PrefsJournal {
+public:
+    explicit RecordingJournal(std::vector<std::string>& heard) : heard_(heard) {}
+    void written(std::string_view key, Type type, const std::string& value) override {
+        heard_.push_back(fmt::format("put {} {} {}", key, static_cast<int>(type), value));
+    }
+    void deleted(std::string_view key) override { heard_.push_back(fmt::format("delete {}", key)); }
+    void cleared() override { heard_.push_back("clear"); }
+
+private:
+    std::vector<std::string>& heard_;
+};
+
+TEST(PrefsJournalTest, HearsEachCommittedWriteInOrderWithTheValueTheStoreHolds) {
+    std::vector<std::string> heard;
+    auto store = PrefsStore::openJournaled(nlohmann::json::object(),
+                                           std::make_unique<RecordingJournal>(heard), "copy", {});
+    EXPECT_TRUE(store->persistent());
+    store->setInt("TestCoins", 120);
+    store->setFloat("GameSoundValue", 0.1f);
+    store->setFloat("Nan", std::numeric_limits<float>::quiet_NaN());
+    store->setString("CheckInRecord0", "领取 ok");
+    store->setInt("TestCoins", -5);
+    store->deleteKey("CheckInRecord0");
+    store->deleteAll();
+    const std::vector<std::string> expected = {
+        "put TestCoins 0 120",
+        "put GameSoundValue 1 0.1",
+        "put Nan 1 0", // what the store keeps for NaN, so the copy reads back the same
+        "put CheckInRecord0 2 领取 ok",
+        "put TestCoins 0 -5",
+        "delete CheckInRecord0",
+        "clear",
+    };
+    EXPECT_EQ(heard, expected);
+}
+
+TEST(PrefsJournalTest, LoadedValuesKeepTheirTypesAndClampsAndAreNotWrittenBack) {
+    std::vector<std::string> heard;
+    const nlohmann::json values = {{"TestCoins", 75},
+                                   {"GameMusicValue", 0.5},
+                                   {"TankUpgradeNum2", 99},
+                                   {"Name", "坦克"},
+                                   {"Bad", nlohmann::json::array()}};
+    Log::drain();
+    auto store =
+        PrefsStore::openJournaled(values, std::make_unique<RecordingJournal>(heard), "copy", {});
+    EXPECT_TRUE(heard.empty()) << "loading is no write";
+    EXPECT_EQ(store->getInt("TestCoins"), 75);
+    EXPECT_FLOAT_EQ(store->getFloat("GameMusicValue"), 0.5f);
+    EXPECT_EQ(store->getInt("GameMusicValue"), 0) << "a float key reads no int";
+    EXPECT_EQ(store->getInt("TankUpgradeNum2", 0, 15), 15);
+    EXPECT_EQ(store->getString("Name"), "坦克");
+    EXPECT_FALSE(store->hasKey("Bad"));
+    const auto lines = Log::drain();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("key 'Bad' holds no int, float or string") != std::string::npos;
+    }));
+}
+
+TEST(PrefsJournalTest, WithoutAJournalTheStoreSaysWhyItKeepsNothing) {
+    auto store = PrefsStore::openJournaled({{"TestCoins", 30}}, nullptr, "copy",
+                                           "the game is open in another tab");
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->fallbackReason(), "the game is open in another tab");
+    EXPECT_EQ(store->getInt("TestCoins"), 30) << "what was read still shows";
 }
 
 } // namespace
