@@ -18,9 +18,9 @@ struct GoldenBattle {
 
 // The sweep's settings: starting upgrades, ten minutes at most.
 constexpr GoldenBattle kBattles[] = {
-    {1, 1, "win", "bedd0e9cb7fff027"},   {1, 2, "win", "fedf52255a328ed6"},
-    {10, 1, "lose", "e23aced0b4905aa9"}, {10, 2, "win", "95f67dc350df913c"},
-    {20, 1, "lose", "80e6f34b7cecd586"}, {20, 2, "lose", "8bb9ca9432981976"},
+    {1, 1, "win", "92652700f0fbd47f"},   {1, 2, "win", "e745230a0ea41bff"},
+    {10, 1, "lose", "23c4a203829a28e4"}, {10, 2, "win", "d2c51ce10abb65f8"},
+    {20, 1, "lose", "e78247a156772bcb"}, {20, 2, "lose", "ef463728beea7e82"},
 };
 
 class GoldenBattlesTest : public testing::TestWithParam<GoldenBattle> {};
