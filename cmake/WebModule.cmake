@@ -11,6 +11,9 @@ target_link_options(tankgame PRIVATE
   -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sTOTAL_STACK=5242880
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8','addRunDependency','removeRunDependency']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  # SDL's Web Audio device calls these helpers of emscripten's own library.
+  # (from a file: the shell would take their '$' for its own)
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/platform/web/library_funcs.json"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
   "SHELL:--preload-file ${TANK_WEB_FONT}@${TANK_WEB_FONT}"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/library_tankgame.js")

@@ -40,6 +40,9 @@ bool openDevice() {
 // none does, probing every driver only to fail costs a tenth of a second before the first
 // frame, so the dummy driver is taken at once. An explicit driver choice is always tried.
 bool soundOutputMayExist() {
+#ifdef __EMSCRIPTEN__
+    return true; // the browser's Web Audio (and SDL's dummy driver needs a thread there)
+#endif
     if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
     if (access("/dev/snd", F_OK) == 0) return true;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
@@ -142,10 +145,17 @@ MixerAudioBackend::cacheFor(const std::shared_ptr<const AudioClip>& clip) {
     Cached& c = chunks_.emplace(clip.get(), Cached{}).first->second;
     c.clip = clip;
     if (clip->length() >= kBackgroundSeconds) {
+#ifdef __EMSCRIPTEN__
+        // The browser module has no threads: the long clip is decoded here, in this frame.
+        std::promise<std::vector<std::uint8_t>> decoded;
+        decoded.set_value(convertForMixer(*clip, format_, channels_, frequency_));
+        c.decoding = decoded.get_future();
+#else
         c.decoding = std::async(std::launch::async, [clip, format = format_, channels = channels_,
                                                      frequency = frequency_] {
             return convertForMixer(*clip, format, channels, frequency);
         });
+#endif
         return c;
     }
     const auto& bytes = clip->bytes();
