@@ -4,6 +4,7 @@
 #include "ShopFixture.h"
 
 #include "battle/GameLevel.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "progress/BrawnManager.h"
 #include "progress/LocalClock.h"
@@ -202,6 +203,41 @@ TEST_F(MenuPanelsTest, TheButtonsOpenTheirPanelsAndTheHostButtonsSendTheirComman
         ASSERT_NE(p, nullptr) << c.panel;
         EXPECT_TRUE(p->entity().activeSelf()) << c.panel;
     }
+}
+
+TEST_F(MenuPanelsTest, EscapeClosesTheTopDialogAsItsCloseControlWouldAndLeavesTheMenu) {
+    MainPanel* main = menu();
+    ASSERT_NE(main, nullptr);
+    auto& input = world.service<platform::Input>();
+    auto escape = [&] {
+        input.setKey(platform::Key::Escape, true);
+        frame();
+        input.setKey(platform::Key::Escape, false);
+        frame();
+    };
+    for (std::string_view type :
+         {"LevelPanel", "GetCoinsPanel", "BrawnPanel", "ShopPanel", "UpgradePanel", "PackPanel",
+          "SettingPanel", "SignPanel", "TurnPanel"}) {
+        SCOPED_TRACE(type);
+        UIManager::Instance().ShowPanel(type);
+        frame(); // it binds its buttons when it starts
+        escape();
+        const BasePanel* p = UIManager::Instance().FindPanel(type);
+        EXPECT_TRUE(!p || p->hiding()) << "closed";
+        EXPECT_TRUE(runUntil([&] { return !UIManager::Instance().FindPanel(type); }, 3.0));
+        EXPECT_NE(shown<MainPanel>(), nullptr) << "the menu stays";
+    }
+    // Two dialogs: only the top one closes.
+    UIManager::Instance().ShowPanel("LevelPanel");
+    UIManager::Instance().ShowPanel("BrawnPanel");
+    frame();
+    escape();
+    EXPECT_EQ(shown<BrawnPanel>(), nullptr);
+    EXPECT_NE(shown<LevelPanel>(), nullptr);
+    escape();
+    EXPECT_EQ(shown<LevelPanel>(), nullptr);
+    escape();
+    EXPECT_NE(shown<MainPanel>(), nullptr) << "nothing to close over the menu";
 }
 
 TEST_F(MenuPanelsTest, TheHostsPictureFadesInOverTheBackground) {

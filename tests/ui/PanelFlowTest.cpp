@@ -269,6 +269,30 @@ TEST_F(PanelFlowTest, EscapeTogglesThePauseOnlyInARunningBattle) {
     EXPECT_FALSE(live<PausePanel>());
 }
 
+TEST_F(PanelFlowTest, EscapeClosesADialogOverThePauseBeforeItResumes) {
+    BrawnManager::Instance().Brawns(0);
+    battle(1);
+    auto& input = world.service<platform::Input>();
+    auto escape = [&] {
+        input.setKey(platform::Key::Escape, true);
+        frame();
+        input.setKey(platform::Key::Escape, false);
+        frame();
+    };
+    escape();
+    ASSERT_NE(shown<PausePanel>(), nullptr);
+    click(shown<PausePanel>()->restartBtn.get());
+    frame();
+    ASSERT_NE(shown<BrawnPanel>(), nullptr) << "no stamina: the stamina dialog";
+    escape();
+    EXPECT_EQ(shown<BrawnPanel>(), nullptr) << "Escape closes the stamina dialog";
+    EXPECT_NE(shown<PausePanel>(), nullptr) << "and leaves the pause dialog under it";
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    escape();
+    EXPECT_EQ(shown<PausePanel>(), nullptr);
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+}
+
 // ----------------------------------------------------------------------- result panels
 
 TEST_F(PanelFlowTest, WinningUnlocksTheNextLevelOnlyTheFirstTime) {

@@ -61,9 +61,6 @@ void GamePanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void GamePanel::update() {
-    if (const auto* input = world().findService<platform::Input>();
-        input && input->getKeyDown(platform::Key::Escape))
-        PausePanel::TogglePause();
     platform::Image* bar = hpBar.get();
     if (!bar) return;
     // Before the first tank spawns the maximum is 0: show an empty bar, not a division by 0.

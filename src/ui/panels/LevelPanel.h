@@ -33,6 +33,7 @@ public:
     }
 
     void Init() override;
+    platform::Button* BackButton() override { return CloseBtn.get(); }
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
 

@@ -44,6 +44,7 @@ public:
     }
 
     void Init() override;
+    platform::Button* BackButton() override { return closeBtn.get(); }
     void ShowPanel() override;
     // Ends a five-spin run; a spin still turning is granted without its dialog.
     void HidePanel(std::function<void()> cellBack) override;
