@@ -22,6 +22,8 @@ public:
     static constexpr int kSectors = 8;
     static constexpr float kSpinSeconds = 4.0f;
     static constexpr int kVideoSpins = 5;
+    static constexpr std::string_view kTickSound = "Sounds/WheelTick"; // a peg passes
+    static constexpr std::string_view kPrizeSound = "Sounds/Prize";    // the wheel stops
     static constexpr std::string_view kVideoTag = "Draws";
 
     struct Prize {
@@ -80,6 +82,7 @@ private:
     void grant() const;
     platform::Routine fiveSpins();
 
+    int tickSector_ = -1;       // sector under the pointer at the last update; -1 before a spin
     int runSpinsLeft_ = 0;      // spins of a video run not yet finished
     bool awaitConfirm_ = false; // a run's spin waits for its dialog
     platform::RoutineId run_ = 0;
