@@ -3,6 +3,7 @@
 
 #include "ShopFixture.h"
 
+#include "audio/BKMusic.h"
 #include "battle/GameLevel.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -323,6 +324,55 @@ TEST_F(MenuPanelsTest, PagingWrapsRoundBothWays) {
     EXPECT_EQ(page(), 0) << "on from the last page: the first";
     click(m->NextBtn);
     EXPECT_EQ(page(), 1);
+}
+
+TEST_F(MenuPanelsTest, ALockedLevelShowsItsNumberAndShakesWithASoundWhenTapped) {
+    BrawnManager::Instance().Levels(3);
+    LevelPanel* m = map();
+    ASSERT_NE(m, nullptr);
+    for (int n : {4, 13, 20}) {
+        SCOPED_TRACE(n);
+        platform::Entity* lock = levelButton(*m, n).child(1);
+        ASSERT_NE(lock, nullptr);
+        const platform::Entity* number = lock->find("Number");
+        ASSERT_NE(number, nullptr) << "the number shows over the lock's shade";
+        EXPECT_EQ(number->getComponent<platform::TextLabel>()->text(), std::to_string(n));
+    }
+    const BKMusic* music = BKMusic::Instance();
+    ASSERT_NE(music, nullptr);
+    auto knocks = [&] {
+        for (const auto& c : music->PlayedCounts())
+            if (c.clip == LevelPanel::kLockedSound) return c.played;
+        return 0;
+    };
+    auto* rt = levelButton(*m, 5).getComponent<platform::RectTransform>();
+    const glm::vec2 rest = rt->anchoredPosition();
+    const int brawns = BrawnManager::Instance().Brawns();
+    click(levelButton(*m, 5).child(1)->getComponent<platform::Button>());
+    EXPECT_EQ(knocks(), 1);
+    float swing = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        frame();
+        swing = std::max(swing, std::abs(rt->anchoredPosition().x - rest.x));
+    }
+    EXPECT_GT(swing, 5.0f) << "it shakes";
+    run(LevelPanel::kShakeSeconds);
+    EXPECT_EQ(rt->anchoredPosition(), rest) << "and comes back to rest";
+    EXPECT_EQ(BrawnManager::Instance().Brawns(), brawns) << "and starts nothing";
+    EXPECT_FALSE(world.sceneLoadPending());
+}
+
+TEST_F(MenuPanelsTest, ThePageArrowPastAnEndIsFaded) {
+    LevelPanel* m = map();
+    ASSERT_NE(m, nullptr);
+    auto alpha = [](const platform::Ref<platform::Button>& b) {
+        return b->entity().child(0)->getComponent<platform::Image>()->color().w;
+    };
+    EXPECT_EQ(alpha(m->PrevBtn), LevelPanel::kEndArrowAlpha) << "first page";
+    EXPECT_EQ(alpha(m->NextBtn), 1.0f);
+    click(m->NextBtn);
+    EXPECT_EQ(alpha(m->PrevBtn), 1.0f) << "last page";
+    EXPECT_EQ(alpha(m->NextBtn), LevelPanel::kEndArrowAlpha);
 }
 
 // --------------------------------------------------------------------------- unlock
