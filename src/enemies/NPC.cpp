@@ -1,6 +1,7 @@
 #include "enemies/NPC.h"
 
 #include "audio/BKMusic.h"
+#include "battle/BattleTally.h"
 #include "battle/NPCManager.h"
 #include "battle/NpcPropConfig.h"
 #include "battle/ObjectBuffer.h"
@@ -166,6 +167,7 @@ void NPC::ChangeUnitsNum() {
     if (!entity().activeInHierarchy()) return;
     --NPCManager::currentSceneNpcSum;
     --NPCManager::leftNpcNum[npc_id];
+    BattleTally::Kill();
 }
 
 void NPC::InitProp() {
