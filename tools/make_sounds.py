@@ -386,13 +386,17 @@ def fx_button(rng):
 
 
 def fx_hit(rng):
+    """A shell striking armour: a bright clank of inharmonic metal partials over a short thud.
+
+    It must not be taken for the tank's own shot (Shoot, low and falling): it has no glide,
+    sits in the upper middle (the partials 1.2-3.3 kHz) and rings a little after the knock."""
     n = seconds(0.2)
-    x = np.sin(sweep(n, 260.0, 110.0, 0.02)) * env_exp(n, 0.045, 0.001)
-    x += 0.45 * noise(rng, n, 700, 3500, 4) * env_exp(n, 0.018, 0.0008)
     t = np.arange(n) / SR
-    ring = sum(a * np.sin(2 * math.pi * f * t) for f, a in ((1170.0, 0.12), (1893.0, 0.07)))
-    x += ring * env_exp(n, 0.035, 0.001)
-    return fade(x, 0.0008, 0.04)
+    x = 0.35 * np.sin(2 * math.pi * 150.0 * t) * env_exp(n, 0.018, 0.0005)
+    x += 0.55 * noise(rng, n, 1500, 3400, 4) * env_exp(n, 0.006, 0.0003)
+    for f, a, tau in ((1240.0, 0.55, 0.060), (1985.0, 0.42, 0.045), (2710.0, 0.30, 0.032), (3260.0, 0.18, 0.022)):
+        x += a * np.sin(2 * math.pi * f * t + rng.uniform(0, 2 * math.pi)) * env_exp(n, tau, 0.0005)
+    return fade(x, 0.0005, 0.05)
 
 
 def fx_explosion(rng):
@@ -412,11 +416,14 @@ def fx_explosion(rng):
 
 
 def fx_shoot(rng):
+    """The tank's gun: a deep muzzle boom whose pitch falls as the shell leaves, and a dark
+    rushing tail going away. Low and moving outward, unlike Hit's bright ringing knock."""
     # The gun restarts this clip each volley, as often as every 0.1 s: the body is over by then.
     n = seconds(0.2)
-    x = 0.9 * np.sin(sweep(n, 170.0, 60.0, 0.02)) * env_exp(n, 0.05, 0.001)
-    x += 0.6 * noise(rng, n, 250, 3000, 4) * env_exp(n, 0.025, 0.0008)
-    x += 0.25 * noise(rng, n, None, 600) * env_exp(n, 0.06, 0.002)
+    x = 1.0 * np.sin(sweep(n, 140.0, 45.0, 0.03)) * env_exp(n, 0.055, 0.001)
+    x += 0.5 * noise(rng, n, None, 450) * env_exp(n, 0.04, 0.001)
+    # The rush of the shell going away: a dark band, longer than the boom's crack.
+    x += 0.3 * noise(rng, n, 200, 1100, 2) * env_exp(n, 0.045, 0.003)
     return fade(x, 0.0008, 0.05)
 
 
@@ -660,14 +667,52 @@ def decode_ogg(path):
         return read_wav(dst)[0]
 
 
+def fx_wheel_tick(rng):
+    """The prize wheel's pointer passing a peg: a short woody tock, played at every sector.
+
+    Long enough (a 40 ms ring) to reach the effects' loudness under the peak ceiling."""
+    n = seconds(0.12)
+    t = np.arange(n) / SR
+    x = 0.5 * noise(rng, n, 1500, 4000, 4) * env_exp(n, 0.003, 0.0002)
+    x += np.sin(2 * math.pi * 760.0 * t) * env_exp(n, 0.04, 0.0004)
+    x += 0.4 * np.sin(2 * math.pi * 1710.0 * t) * env_exp(n, 0.012, 0.0004)
+    return fade(x, 0.0003, 0.03)
+
+
+def fx_prize(rng):
+    """A prize won: a bright rising arpeggio of bells, C6 E6 G6 C7, ringing out."""
+    n = seconds(0.9)
+    x = np.zeros(n)
+    for k, name in enumerate(("C6", "E6", "G6", "C7")):
+        at = seconds(0.07 * k)
+        note = bell(hz(midi(name)), 0.9 - 0.07 * k)
+        m = min(len(note), n - at)
+        x[at : at + m] += (0.8 if k < 3 else 1.0) * note[:m]
+    return fade(x, 0.001, 0.2)
+
+
+def fx_locked(rng):
+    """A tap on something locked: two low muted knocks, the second lower, like a bolt held."""
+    n = seconds(0.3)
+    x = np.zeros(n)
+    for at, f in ((0.0, 330.0), (0.11, 247.0)):
+        m = seconds(0.16)
+        t = np.arange(m) / SR
+        knock = np.sin(2 * math.pi * f * t) + 0.35 * np.sin(2 * math.pi * 2.01 * f * t)
+        knock = knock * env_exp(m, 0.035, 0.001) + 0.3 * noise(rng, m, 400, 2000, 2) * env_exp(m, 0.006, 0.0005)
+        s = seconds(at)
+        x[s : s + m] += knock[: n - s]
+    return fade(x, 0.0005, 0.04)
+
+
 # ---------------------------------------------------------------- the set
 
 # name, maker, target loudness, kind, what it is
 CLIPS = [
     ("Button", fx_button, EFFECT_LUFS, "wav", "a soft tick for every button of the panels"),
-    ("Hit", fx_hit, EFFECT_LUFS, "wav", "a dull metal knock: a projectile hits an enemy, or the tank is hit"),
+    ("Hit", fx_hit, EFFECT_LUFS, "wav", "a bright metal clank with a short ring: a projectile hits an enemy, or the tank is hit"),
     ("enemyExplosion", fx_explosion, EFFECT_LUFS, "wav", "a round boom with debris, gone within 0.95 s"),
-    ("Shoot", fx_shoot, EFFECT_LUFS, "wav", "the tank's volley: a short thump and crack"),
+    ("Shoot", fx_shoot, EFFECT_LUFS, "wav", "the tank's volley: a deep boom falling in pitch and a dark rush going away"),
     ("GuideShoot", fx_guide_shoot, EFFECT_LUFS, "wav", "guided missiles leaving: a pop and a rising hiss"),
     ("FDBtn", fx_coin, EFFECT_LUFS, "wav", "a coin collected: two soft chime notes, B5 then E6"),
     ("Tap", fx_powerup, EFFECT_LUFS, "wav", "a power-up or repair box collected: a quick rising arpeggio"),
@@ -677,6 +722,12 @@ CLIPS = [
 ]
 for i, (pinyin, hanzi) in enumerate(VOICES):
     CLIPS.append((f"Voice{i}", (lambda p: lambda rng: voice(p))(pinyin), VOICE_LUFS, "ogg", f"battle cry \u201c{hanzi}\u201d ({pinyin.rstrip('!')}), espeak-ng Mandarin through a radio band"))
+# Added after the voices, so that the earlier clips keep their seeds.
+CLIPS += [
+    ("WheelTick", fx_wheel_tick, EFFECT_LUFS, "wav", "the prize wheel's pointer passing a peg: a short woody tock, once a sector"),
+    ("Prize", fx_prize, EFFECT_LUFS, "wav", "a prize won on the wheel: rising bells C6 E6 G6 C7"),
+    ("Locked", fx_locked, EFFECT_LUFS, "wav", "a tap on a locked level: two low muted knocks"),
+]
 
 
 def limit(x, ceiling, release=0.02, lookahead=0.0015):

@@ -859,6 +859,22 @@ def logo(name, text, family, size, sub=None):
     save(s, name)
 
 
+def edge_marker():
+    """An arrowhead pointing right (+x), red on an ink outline: the HUD turns it towards an
+    enemy beyond the screen's edge."""
+    s, c = surface(72, 72)
+
+    def path():
+        c.move_to(66, 36)
+        c.line_to(14, 8)
+        c.line_to(26, 36)
+        c.line_to(14, 64)
+        c.close_path()
+
+    outlined(c, path, vgrad(8, 64, [(0, BUTTONS["Red"][0]), (1, BUTTONS["Red"][1])]), width=6)
+    save(s, "EdgeMarker")
+
+
 def main():
     for name, (top, bottom, edge) in BUTTONS.items():
         pill_button("Button" + name, top, bottom, edge)
@@ -868,6 +884,7 @@ def main():
     icon_wave()
     icon_heart()
     icon_lock()
+    edge_marker()
     item_fire_power()
     item_repair()
     item_shield()

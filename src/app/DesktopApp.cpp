@@ -33,6 +33,9 @@ void DesktopApp::addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--operate-chance", o.operateChance,
                    "Chance that the simulated host answers an operate request with an offer")
         ->check(CLI::Range(0.0f, 1.0f));
+    cli.add_flag("--host-reports", o.hostReports,
+                 "Show the game's ad reports to the simulated host as toasts (they are logged "
+                 "in any case)");
     cli.add_option("--size", o.size, "Window size for this run, WxH (e.g. 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen");
     cli.add_flag("--no-vsync", o.noVsync, "Draw without waiting for the display");
@@ -42,6 +45,10 @@ void DesktopApp::addOptions(CLI::App& cli, Options& o) {
                    "With --frames: write each frame's phase times (events, step, draw, swap, "
                    "finish) to this CSV file");
 }
+
+namespace {
+constexpr float kFirstLaunchQuietSeconds = 60.0f;
+} // namespace
 
 std::optional<int> DesktopApp::run(const Options& o,
                                    const std::function<std::string(platform::World&)>& startScene) {
@@ -68,6 +75,10 @@ std::optional<int> DesktopApp::run(const Options& o,
     SimulatedHost* simulated = nullptr; // made by the shell hook, which runs before start
     hooks.start = [&startScene, &simulated](platform::World& world) {
         installClickSkipTest();
+        // A first launch (the menu has never set up the wallet) meets the menu before any
+        // offer by chance: a lucky bag at once, over a screen never seen, tells nothing.
+        if (simulated && platform::PrefsStore::instance().getInt("FirstTestValue") == 0)
+            simulated->setQuietSeconds(kFirstLaunchQuietSeconds);
         const std::string notice = startScene(world);
         if (!simulated) return;
         if (!notice.empty()) simulated->notice(notice);
@@ -88,6 +99,7 @@ std::optional<int> DesktopApp::run(const Options& o,
         // only when asked (or through a session's hostauto line).
         const bool scripted = !o.screenshot.empty() || o.frames > 0 || !o.session.empty();
         config.operateChance = o.operateChance.value_or(scripted ? 0.0f : 0.3f);
+        config.showReports = o.hostReports;
         platform::Host& host = world.service<platform::Host>();
         auto owned = std::make_unique<SimulatedHost>(host, std::move(config));
         SimulatedHost& ref = *owned;

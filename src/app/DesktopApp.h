@@ -30,6 +30,7 @@ public:
         std::string hostConfig; // channel options JSON; default <hostDir>/Channel.json
         float videoSeconds = 5.0f;
         std::optional<float> operateChance; // unset: 0.3, or 0 for scripted runs
+        bool hostReports = false;           // the game's ad reports as toasts too
         std::string size;
         bool fullscreen = false;
         bool noVsync = false;

@@ -1,10 +1,12 @@
 #include "battle/GameScene.h"
 
 #include "audio/BKMusic.h"
+#include "battle/BattleTally.h"
 #include "battle/OldUIManager.h"
 #include "host/ClientIdeSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
+#include "progress/BrawnManager.h"
 #include "ui/UIManager.h"
 #include "ui/panels/GamePanel.h"
 #include "ui/panels/LostPanel.h"
@@ -40,6 +42,7 @@ void GameScene::start() {
     gameLevel = world().findComponent<GameLevel>();
     OldUIManager::gameState = OldUIManager::GameState::run;
     OldUIManager::ResurrectionNum = 0; // revives used in this battle
+    BattleTally::Begin(BrawnManager::Instance().Coins());
     invoke("ShowAd", 1.0f, [this] { ShowAd(); });
 }
 

@@ -1,6 +1,7 @@
 #include "battle/GameStatics.h"
 
 #include "audio/BKMusic.h"
+#include "battle/BattleTally.h"
 #include "battle/GameLevel.h"
 #include "battle/LevelConfig.h"
 #include "battle/MoneyPropConfig.h"
@@ -18,6 +19,7 @@
 
 void ResetGameStatics() {
     OldUIManager::ResetStatics();
+    BattleTally::ResetStatics();
     GameLevel::ResetStatics();
     LevelConfig::ResetStatics();
     NpcPropConfig::ResetStatics();

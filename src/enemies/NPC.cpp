@@ -1,6 +1,7 @@
 #include "enemies/NPC.h"
 
 #include "audio/BKMusic.h"
+#include "battle/BattleTally.h"
 #include "battle/NPCManager.h"
 #include "battle/NpcPropConfig.h"
 #include "battle/ObjectBuffer.h"
@@ -172,6 +173,7 @@ void NPC::ChangeUnitsNum() {
     if (!entity().activeInHierarchy()) return;
     --NPCManager::currentSceneNpcSum;
     --NPCManager::leftNpcNum[npc_id];
+    BattleTally::Kill();
 }
 
 void NPC::InitProp() {

@@ -157,6 +157,9 @@ bool SimulatedHost::call(std::string_view method, std::string_view text) {
         std::string offer;
         if (!autoOperate_.empty()) {
             if (autoOperate_ != "none") offer = autoOperate_;
+        } else if (realTime_ < config_.quietSeconds) {
+            Log::info("host: operate request {} left unanswered ({:.0f} s into a first launch)",
+                      text, realTime_);
         } else if (std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) <
                    config_.operateChance) {
             offer =
@@ -178,7 +181,10 @@ bool SimulatedHost::call(std::string_view method, std::string_view text) {
     } else if (method == ClientIde::HideNative) {
         answer("hideNavite", std::nullopt);
     } else if (isAdReport(method)) {
-        toast("广告 / Ad: " + std::string(method) + " " + std::string(text));
+        if (config_.showReports)
+            toast("广告 / Ad: " + std::string(method) + " " + std::string(text));
+        else
+            Log::info("host: ad report {} '{}'", method, text);
     } else if (method == ClientIde::Alert || method == ClientIde::Toast) {
         toast(std::string(text));
     } else if (method == ClientIde::Quit) {
@@ -193,6 +199,7 @@ bool SimulatedHost::call(std::string_view method, std::string_view text) {
 }
 
 void SimulatedHost::update(float realDelta) {
+    realTime_ += realDelta;
     if (video_) {
         video_->remaining -= realDelta;
         if (video_->remaining <= 0.0f) {

@@ -33,7 +33,8 @@ class Host;
 //   advertisement (callNaviteData), an icon request ("showIconNavtive") with its icon
 //   advertisement (callIconNaviteData), "ADHideNative" with hideNavite; picture addresses
 //   that are plain file names are pictures of the host folder; the game's reports
-//   ("reportAdShow", "icon_reportAdClick", ...) show as toasts;
+//   ("reportAdShow", "icon_reportAdClick", ...) are the host's bookkeeping, which a real host
+//   never shows: they are logged, and show as toasts only with `showReports`;
 // - alerts and toasts show as toasts, logout shows one, quit asks the program to end;
 // - every other command is logged.
 // Answers go to the receiver entity and arrive at the start of the next frame. The overlay
@@ -47,6 +48,10 @@ public:
         float videoSeconds = 5.0f;
         float operateChance = 0.3f; // of answering an operate request with an offer
         float toastSeconds = 2.5f;
+        bool showReports = false; // the game's ad reports as toasts too (a developer switch)
+        // No offer by chance before this many real seconds of the run (a first launch: the
+        // player meets the menu first).
+        float quietSeconds = 0.0f;
         std::optional<std::uint32_t> seed; // of its own generator (offers, offer kinds)
         // From NativeAds.json: the native-ad codes answered, the records (JSON texts, picture
         // file names already made file addresses) and the icon record (empty: none).
@@ -101,6 +106,8 @@ public:
     const std::optional<Video>& video() const { return video_; }
     const std::optional<std::string>& policy() const { return policy_; }
     const std::vector<Toast>& toasts() const { return toasts_; }
+    // Random offers wait until the run is this many real seconds old.
+    void setQuietSeconds(float seconds) { config_.quietSeconds = seconds; }
     // A toast from the program itself (not from the game), such as a store that runs in memory.
     void notice(std::string text) { toast(std::move(text)); }
     bool quitRequested() const { return quit_; }
@@ -133,6 +140,7 @@ private:
     std::optional<Video> video_;
     std::optional<std::string> policy_;
     std::vector<Toast> toasts_;
+    double realTime_ = 0.0; // real seconds the host has been updated for
     bool quit_ = false;
     // Session overrides.
     std::string autoVideo_ = "none";

@@ -3,6 +3,7 @@
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
 #include "host/HostOperate.h"
+#include "language/LanguageManager.h"
 #include "minigames/LuckyReward.h"
 #include "minigames/PrizeItem.h"
 #include "platform/core/ComponentRegistry.h"
@@ -13,6 +14,8 @@
 #include "ui/PanelButtons.h"
 #include "ui/PanelSound.h"
 #include "ui/UIManager.h"
+
+#include <fmt/format.h>
 
 TANK_REGISTER_COMPONENT(FDYPanel)
 
@@ -30,6 +33,15 @@ void FDYPanel::Init() {
 void FDYPanel::open() {
     if (platform::Entity* e = OpenForm.get()) e->setActive(false);
     if (platform::Entity* e = FDYForm.get()) e->setActive(true);
+    ShowCaught();
+}
+
+void FDYPanel::ShowCaught() {
+    platform::TextLabel* text = caughtText.get();
+    if (!text) return;
+    const bool chinese = LanguageManager::mLanguage == Language::Chinese;
+    text->setText(chinese ? fmt::format("接住 {}/{}", btnNum, btnMax)
+                          : fmt::format("Caught {}/{}", btnNum, btnMax));
 }
 
 void FDYPanel::ShowPanel() {
@@ -74,6 +86,7 @@ void FDYPanel::OnBtnClick() {
     platform::Log::info("福袋雨:{}", btnNum);
     AdShow::AdVibShort();
     PanelSound::Play("Sounds/FDBtn");
+    ShowCaught();
     if (btnNum < btnMax) return;
     btnNum = 0;
     LuckyReward::LogOperateTypes();

@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextLabel.h"
 #include "ui/BasePanel.h"
 
 // The lucky-bag rain: an opening form with a rocking bag, then a timed rain of bags to tap;
@@ -26,9 +27,11 @@ public:
         v("OpenForm", OpenForm);
         v("FDYForm", FDYForm);
         v("closeBtnTime", closeBtnTime);
+        v("caughtText", caughtText);
     }
 
     void Init() override;
+    platform::Button* BackButton() override { return closeBtn.get(); }
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
 
@@ -46,9 +49,13 @@ public:
     platform::Ref<platform::Button> formBtn;
     platform::Ref<platform::Entity> OpenForm;
     platform::Ref<platform::Entity> FDYForm;
-    int btnNum = 0; // taps counted
-    int btnMax = 0; // taps needed
+    platform::Ref<platform::TextLabel> caughtText; // "Caught 2/5"; optional
+    int btnNum = 0;                                // taps counted
+    int btnMax = 0;                                // taps needed
     int closeBtnTime = 3;
+
+    // The caught counter: bags tapped of those needed.
+    void ShowCaught();
 
 private:
     void open();

@@ -32,8 +32,9 @@ Entity* RainAnime::InitBtn() {
                              DownType ? "italicPostions" : "downPostions");
         return nullptr;
     }
-    Entity* canvas = UIManager::Instance().canvasTrans.get();
-    Entity* bag = canvas ? world().instantiate(kBagTemplate, canvas) : nullptr;
+    Entity* parent = bagParent.get();
+    if (!parent) parent = UIManager::Instance().canvasTrans.get();
+    Entity* bag = parent ? world().instantiate(kBagTemplate, parent) : nullptr;
     if (!bag) {
         platform::Log::error("RainAnime '{}': no bag template '{}'", entity().path(), kBagTemplate);
         return nullptr;

@@ -24,6 +24,7 @@ public:
         v("downPostions", downPostions);
         v("italicPostions", italicPostions);
         v("timeText", timeText);
+        v("bagParent", bagParent);
         v("minDownSpeed", minDownSpeed);
         v("maxDownSpeed", maxDownSpeed);
         v("createSpeed", createSpeed);
@@ -47,6 +48,9 @@ public:
     std::vector<platform::Ref<platform::Entity>> downPostions;
     std::vector<platform::Ref<platform::Entity>> italicPostions;
     platform::Ref<platform::TextLabel> timeText;
+    // Where the bags fall: a layer drawn under the timer and the buttons (the panel canvas when
+    // unset, over everything).
+    platform::Ref<platform::Entity> bagParent;
     float minDownSpeed = 1.0f; // seconds of a bag's fall
     float maxDownSpeed = 4.0f;
     float createSpeed = 0.4f; // real seconds between two bags

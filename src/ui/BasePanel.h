@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/tween/TweenHandle.h"
 #include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 #include <array>
@@ -34,6 +35,9 @@ public:
     virtual void Init() = 0;
     virtual void ShowPanel();
     virtual void HidePanel(std::function<void()> cellBack);
+    // The control that closes or dismisses the panel, which Escape and a gamepad's B press;
+    // null for screens that are not closed (the menu, the HUD, the result panels).
+    virtual platform::Button* BackButton() { return nullptr; }
 
     void PanelFadeIn();
     void PanelFadeOut();

@@ -22,6 +22,7 @@ public:
         v("GetCoinsBtn", GetCoinsBtn);
     }
     void Init() override;
+    platform::Button* BackButton() override { return CloseBtn.get(); }
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
 

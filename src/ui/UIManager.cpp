@@ -1,5 +1,8 @@
 #include "ui/UIManager.h"
 
+#include "battle/OldUIManager.h"
+#include "ui/panels/PausePanel.h"
+
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -120,4 +123,30 @@ void UIManager::HidePanel(std::string_view typeName) {
         if (BasePanel* p = it->second.get()) p->world().destroy(p->entity());
         self.panelDic.erase(it);
     });
+}
+
+BasePanel* UIManager::TopPanel() {
+    const platform::Entity* c = canvasTrans.get();
+    if (!c) return nullptr;
+    const auto& children = c->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* panel = (*it)->getComponent<BasePanel>();
+        if (panel && panel->entity().activeInHierarchy() && !panel->entity().isDestroying() &&
+            !panel->hiding())
+            return panel;
+    }
+    return nullptr;
+}
+
+bool UIManager::Back() {
+    BasePanel* top = TopPanel();
+    if (!top) return false;
+    if (platform::Button* close = top->BackButton()) {
+        // A close control the panel hides or locks (a spinning wheel) cannot be pressed.
+        if (!close->entity().activeInHierarchy() || !close->isInteractable()) return false;
+        close->onClick().invoke();
+        return true;
+    }
+    if (top->typeName() == "GamePanel") return PausePanel::PauseRunningBattle();
+    return false;
 }

@@ -36,6 +36,11 @@ public:
     void HidePanel(std::string_view typeName);
     // The live panel of that type, without creating one.
     BasePanel* FindPanel(std::string_view typeName);
+    // The shown panel drawn last, not on its way out: the one a player looks at; or null.
+    BasePanel* TopPanel();
+    // Escape or a gamepad's B: presses the top panel's close control as a click would; with
+    // no panel over a running battle's HUD it pauses the battle. True when it did something.
+    bool Back();
     // Reads and builds a panel's template now, so that showing it later only copies it (and
     // its pictures are ready with the scene's first frame). Creates no panel.
     void PreloadPanel(std::string_view typeName);

@@ -32,6 +32,7 @@ public:
         v("freeBtn", freeBtn);
     }
     void Init() override;
+    platform::Button* BackButton() override { return noBtn.get(); }
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
 

@@ -223,11 +223,45 @@ TEST_F(SimulatedHostTest, OffersTheNativeAdsOfItsFolderWithLocalPictures) {
     EXPECT_EQ(got[0].first, "callIconNaviteData");
     host.call("ADHideNative", "");
     EXPECT_EQ(answers(), (Answers{{"hideNavite", ""}}));
+}
 
-    host.call("icon_reportAdClick", "i");
-    host.call("reportAdShow", "a");
-    ASSERT_EQ(host.toasts().size(), 2u);
-    EXPECT_NE(host.toasts()[0].text.find("icon_reportAdClick i"), std::string::npos);
+TEST_F(SimulatedHostTest, TheGamesAdReportsAreLoggedAndToastOnlyWithTheDeveloperSwitch) {
+    for (bool showReports : {false, true}) {
+        SCOPED_TRACE(showReports);
+        SimulatedHost::Config c;
+        c.showReports = showReports;
+        SimulatedHost& host = install(c);
+        platform::Log::drain();
+        host.call("icon_reportAdClick", "i");
+        host.call("reportAdShow", "a");
+        EXPECT_TRUE(platform::Log::contains("icon_reportAdClick 'i'"));
+        EXPECT_TRUE(platform::Log::contains("reportAdShow 'a'"));
+        if (!showReports) {
+            EXPECT_TRUE(host.toasts().empty()) << "a real host shows no bookkeeping";
+            continue;
+        }
+        ASSERT_EQ(host.toasts().size(), 2u);
+        EXPECT_NE(host.toasts()[0].text.find("icon_reportAdClick i"), std::string::npos);
+    }
+}
+
+TEST_F(SimulatedHostTest, NoOfferByChanceInTheQuietSecondsButSessionAnswersStill) {
+    SimulatedHost::Config c;
+    c.operateChance = 1.0f;
+    c.quietSeconds = 60.0f;
+    SimulatedHost& host = install(c);
+    host.call("onReqOperate", "1");
+    host.update(59.5f);
+    host.call("onReqOperate", "1");
+    EXPECT_TRUE(answers().empty()) << "the first minute is the player's";
+    host.update(1.0f);
+    host.call("onReqOperate", "1");
+    EXPECT_EQ(answers().size(), 1u);
+
+    SimulatedHost& scripted = install(c);
+    ASSERT_TRUE(scripted.setAuto("none", nullptr, "Random props"));
+    scripted.call("onReqOperate", "1");
+    EXPECT_EQ(answers(), (Answers{{"callAcceptOperate", "Random props"}}));
 }
 
 TEST_F(SimulatedHostTest, AFaultyNativeAdFileOffersNone) {

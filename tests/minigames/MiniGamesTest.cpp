@@ -312,6 +312,33 @@ TEST_F(RainTest, AnUntappedBagGoesWhenItsFallEndsATappedOneAtOnce) {
     EXPECT_FALSE(tapped);
     EXPECT_EQ(fdy->btnNum, 1);
     EXPECT_TRUE(Log::contains("福袋雨:1"));
+    ASSERT_NE(fdy->caughtText.get(), nullptr);
+    EXPECT_EQ(fdy->caughtText->text(), "Caught 1/1000");
+}
+
+TEST_F(RainTest, BagsFallUnderTheTimerTheCounterAndTheCloseButton) {
+    RainAnime* rain = open();
+    ASSERT_NE(rain, nullptr);
+    EXPECT_EQ(fdy->caughtText->text(), "Caught 0/" + std::to_string(fdy->btnMax));
+    run(0.5);
+    ASSERT_FALSE(rain->buttons.empty());
+    // Draw order is the order of a walk through the tree: a bag must come before all three.
+    std::vector<const Entity*> order;
+    auto walk = [&](auto& self, const Entity& e) -> void {
+        order.push_back(&e);
+        for (const Entity* c : e.children()) self(self, *c);
+    };
+    walk(walk, *UIManager::Instance().canvasTrans.get());
+    auto at = [&](const Entity* e) {
+        return std::find(order.begin(), order.end(), e) - order.begin();
+    };
+    const Entity* timer = rain->timeText->entity().parent();
+    for (const Ref<Entity>& bag : rain->buttons) {
+        ASSERT_TRUE(bag);
+        EXPECT_LT(at(bag.get()), at(timer));
+        EXPECT_LT(at(bag.get()), at(&fdy->caughtText->entity()));
+        EXPECT_LT(at(bag.get()), at(&fdy->closeBtn->entity()));
+    }
 }
 
 TEST_F(RainTest, EnoughTapsClearEveryBagAndHideThePanelAtOnce) {

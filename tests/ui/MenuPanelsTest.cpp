@@ -3,7 +3,9 @@
 
 #include "ShopFixture.h"
 
+#include "audio/BKMusic.h"
 #include "battle/GameLevel.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "progress/BrawnManager.h"
 #include "progress/LocalClock.h"
@@ -204,6 +206,41 @@ TEST_F(MenuPanelsTest, TheButtonsOpenTheirPanelsAndTheHostButtonsSendTheirComman
     }
 }
 
+TEST_F(MenuPanelsTest, EscapeClosesTheTopDialogAsItsCloseControlWouldAndLeavesTheMenu) {
+    MainPanel* main = menu();
+    ASSERT_NE(main, nullptr);
+    auto& input = world.service<platform::Input>();
+    auto escape = [&] {
+        input.setKey(platform::Key::Escape, true);
+        frame();
+        input.setKey(platform::Key::Escape, false);
+        frame();
+    };
+    for (std::string_view type :
+         {"LevelPanel", "GetCoinsPanel", "BrawnPanel", "ShopPanel", "UpgradePanel", "PackPanel",
+          "SettingPanel", "SignPanel", "TurnPanel"}) {
+        SCOPED_TRACE(type);
+        UIManager::Instance().ShowPanel(type);
+        frame(); // it binds its buttons when it starts
+        escape();
+        const BasePanel* p = UIManager::Instance().FindPanel(type);
+        EXPECT_TRUE(!p || p->hiding()) << "closed";
+        EXPECT_TRUE(runUntil([&] { return !UIManager::Instance().FindPanel(type); }, 3.0));
+        EXPECT_NE(shown<MainPanel>(), nullptr) << "the menu stays";
+    }
+    // Two dialogs: only the top one closes.
+    UIManager::Instance().ShowPanel("LevelPanel");
+    UIManager::Instance().ShowPanel("BrawnPanel");
+    frame();
+    escape();
+    EXPECT_EQ(shown<BrawnPanel>(), nullptr);
+    EXPECT_NE(shown<LevelPanel>(), nullptr);
+    escape();
+    EXPECT_EQ(shown<LevelPanel>(), nullptr);
+    escape();
+    EXPECT_NE(shown<MainPanel>(), nullptr) << "nothing to close over the menu";
+}
+
 TEST_F(MenuPanelsTest, TheHostsPictureFadesInOverTheBackground) {
     MainPanel* main = menu();
     ASSERT_NE(main, nullptr);
@@ -287,6 +324,55 @@ TEST_F(MenuPanelsTest, PagingWrapsRoundBothWays) {
     EXPECT_EQ(page(), 0) << "on from the last page: the first";
     click(m->NextBtn);
     EXPECT_EQ(page(), 1);
+}
+
+TEST_F(MenuPanelsTest, ALockedLevelShowsItsNumberAndShakesWithASoundWhenTapped) {
+    BrawnManager::Instance().Levels(3);
+    LevelPanel* m = map();
+    ASSERT_NE(m, nullptr);
+    for (int n : {4, 13, 20}) {
+        SCOPED_TRACE(n);
+        platform::Entity* lock = levelButton(*m, n).child(1);
+        ASSERT_NE(lock, nullptr);
+        const platform::Entity* number = lock->find("Number");
+        ASSERT_NE(number, nullptr) << "the number shows over the lock's shade";
+        EXPECT_EQ(number->getComponent<platform::TextLabel>()->text(), std::to_string(n));
+    }
+    const BKMusic* music = BKMusic::Instance();
+    ASSERT_NE(music, nullptr);
+    auto knocks = [&] {
+        for (const auto& c : music->PlayedCounts())
+            if (c.clip == LevelPanel::kLockedSound) return c.played;
+        return 0;
+    };
+    auto* rt = levelButton(*m, 5).getComponent<platform::RectTransform>();
+    const glm::vec2 rest = rt->anchoredPosition();
+    const int brawns = BrawnManager::Instance().Brawns();
+    click(levelButton(*m, 5).child(1)->getComponent<platform::Button>());
+    EXPECT_EQ(knocks(), 1);
+    float swing = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        frame();
+        swing = std::max(swing, std::abs(rt->anchoredPosition().x - rest.x));
+    }
+    EXPECT_GT(swing, 5.0f) << "it shakes";
+    run(LevelPanel::kShakeSeconds);
+    EXPECT_EQ(rt->anchoredPosition(), rest) << "and comes back to rest";
+    EXPECT_EQ(BrawnManager::Instance().Brawns(), brawns) << "and starts nothing";
+    EXPECT_FALSE(world.sceneLoadPending());
+}
+
+TEST_F(MenuPanelsTest, ThePageArrowPastAnEndIsFaded) {
+    LevelPanel* m = map();
+    ASSERT_NE(m, nullptr);
+    auto alpha = [](const platform::Ref<platform::Button>& b) {
+        return b->entity().child(0)->getComponent<platform::Image>()->color().w;
+    };
+    EXPECT_EQ(alpha(m->PrevBtn), LevelPanel::kEndArrowAlpha) << "first page";
+    EXPECT_EQ(alpha(m->NextBtn), 1.0f);
+    click(m->NextBtn);
+    EXPECT_EQ(alpha(m->PrevBtn), 1.0f) << "last page";
+    EXPECT_EQ(alpha(m->NextBtn), LevelPanel::kEndArrowAlpha);
 }
 
 // --------------------------------------------------------------------------- unlock

@@ -1,9 +1,11 @@
 // The panels around the battle and the scene chain, over the shipped scenes and templates.
 
+#include "battle/BattleTally.h"
 #include "battle/GameLevel.h"
 #include "battle/GameOver.h"
 #include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
+#include "enemies/NPC.h"
 #include "platform/host/Base64.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -330,6 +332,30 @@ TEST_F(PanelFlowTest, EscapeTogglesThePauseOnlyInARunningBattle) {
     EXPECT_FALSE(live<PausePanel>());
 }
 
+TEST_F(PanelFlowTest, EscapeClosesADialogOverThePauseBeforeItResumes) {
+    BrawnManager::Instance().Brawns(0);
+    battle(1);
+    auto& input = world.service<platform::Input>();
+    auto escape = [&] {
+        input.setKey(platform::Key::Escape, true);
+        frame();
+        input.setKey(platform::Key::Escape, false);
+        frame();
+    };
+    escape();
+    ASSERT_NE(shown<PausePanel>(), nullptr);
+    click(shown<PausePanel>()->restartBtn.get());
+    frame();
+    ASSERT_NE(shown<BrawnPanel>(), nullptr) << "no stamina: the stamina dialog";
+    escape();
+    EXPECT_EQ(shown<BrawnPanel>(), nullptr) << "Escape closes the stamina dialog";
+    EXPECT_NE(shown<PausePanel>(), nullptr) << "and leaves the pause dialog under it";
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    escape();
+    EXPECT_EQ(shown<PausePanel>(), nullptr);
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+}
+
 // ----------------------------------------------------------------------- result panels
 
 TEST_F(PanelFlowTest, WinningUnlocksTheNextLevelOnlyTheFirstTime) {
@@ -344,6 +370,42 @@ TEST_F(PanelFlowTest, WinningUnlocksTheNextLevelOnlyTheFirstTime) {
     EXPECT_TRUE(has(calls, "onReqOperate", "3"));
     UIManager::Instance().ShowPanel<WinPanel>(); // replaying level 3 with 4 unlocked
     EXPECT_EQ(wallet.Levels(), 4);
+}
+
+TEST_F(PanelFlowTest, TheWinPanelShowsTheBattlesCoinsAndKillsAndStarsForTheLifeLeft) {
+    BrawnManager& wallet = BrawnManager::Instance();
+    wallet.Coins(500); // brought from earlier battles: not this one's
+    battle(1);
+    run(4.0);                        // the first units arrive, one a second
+    int killed = BattleTally::kills; // the tank's gun may have been first
+    const int before = killed;
+    for (auto& slot : NPCManager::SceneNpc)
+        if (NPC* unit = slot.get(); unit && unit->entity().activeInHierarchy()) {
+            unit->entity().sendMessage("ApplyPlayDamage", 100000);
+            ++killed;
+        }
+    ASSERT_GT(killed, before);
+    wallet.AddCoins(30);
+    const int earned = wallet.Coins() - 500;
+    struct Case {
+        float hp;
+        const char* stars; // lit (*) or dim (.)
+    };
+    for (const Case& c : {Case{100.0f, "***"}, Case{67.0f, "***"}, Case{66.0f, "**."},
+                          Case{34.0f, "**."}, Case{33.0f, "*.."}, Case{1.0f, "*.."}}) {
+        SCOPED_TRACE(c.hp);
+        PlayerManager::playerMaxHP = 100.0f;
+        PlayerManager::playerHP = c.hp;
+        WinPanel* win = UIManager::Instance().ShowPanel<WinPanel>();
+        ASSERT_NE(win, nullptr);
+        ASSERT_EQ(win->stars.size(), 3u);
+        std::string lit;
+        for (const auto& star : win->stars) lit += star->color() == WinPanel::kStarLit ? '*' : '.';
+        EXPECT_EQ(lit, c.stars);
+        ASSERT_NE(win->earnedText.get(), nullptr);
+        EXPECT_EQ(win->earnedText->text(),
+                  "Coins +" + std::to_string(earned) + "    Kills " + std::to_string(killed));
+    }
 }
 
 TEST_F(PanelFlowTest, NextSpendsAStaminaAndLoadsTheFollowingSubLevel) {

@@ -4,6 +4,7 @@
 #include "MenuDialogFixture.h"
 
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/RenderSettings.h"
 #include "progress/BrawnManager.h"
 #include "ui/panels/SignPanel.h"
 
@@ -377,6 +378,35 @@ TEST_F(SignPanelTest, TodaysBadgeCoversNoOtherDayAndNotTheHint) {
             EXPECT_FALSE(overlap(b, cell)) << "day " << today + 1 << " over day " << other + 1;
         }
         EXPECT_FALSE(overlap(b, hintRect)) << "day " << today + 1 << " over the hint";
+    }
+}
+
+// The "Claim" pill belongs to its own cell: upright and wide, it lies wholly inside the cell
+// and clear of the cell's amount and its video button.
+TEST_F(SignPanelTest, TodaysBadgeLiesInsideItsCellClearOfItsAmountAndVideoButton) {
+    const glm::ivec2 screens[] = {{540, 960}, {1280, 720}, {720, 1280}, {1920, 1080}};
+    for (const glm::ivec2 screen : screens) {
+        world.service<platform::RenderSettings>().setScreenSize(screen.x, screen.y);
+        SignPanel* p = reopen();
+        ASSERT_NE(p, nullptr);
+        run(1.0);
+        const auto rectOf = [](platform::Entity* e) {
+            return e->getComponent<platform::RectTransform>()->screenRect();
+        };
+        for (int day = 0; day < 7; ++day) {
+            platform::Entity* cell = p->checkInButtons.at(day).get();
+            platform::Entity* badge = cell->find("Today/Badge");
+            platform::Entity* amount = cell->find("Amount");
+            platform::Entity* video = cell->find("BuSign");
+            ASSERT_TRUE(badge && amount && video) << "day " << day + 1;
+            const platform::Rect c = rectOf(cell);
+            const platform::Rect b = rectOf(badge);
+            const std::string where = "day " + std::to_string(day + 1) + " at " +
+                                      std::to_string(screen.x) + "x" + std::to_string(screen.y);
+            EXPECT_TRUE(c.contains(b.min) && c.contains(b.max)) << where << " hangs off its cell";
+            EXPECT_FALSE(overlap(b, rectOf(video))) << where << " over the video button";
+            EXPECT_FALSE(overlap(b, rectOf(amount))) << where << " over the amount";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "MenuDialogFixture.h"
 
+#include "audio/BKMusic.h"
 #include "platform/random/Random.h"
 #include "platform/tween/TweenRunner.h"
 #include "progress/BrawnManager.h"
@@ -62,6 +63,27 @@ TEST_F(TurnPanelTest, ExactlyTheSpinPriceBuysASpinThatGrantsItsSectorsPrize) {
     confirmTips();
     EXPECT_TRUE(buttonsOn(*t));
     EXPECT_FALSE(t->Drawflag);
+}
+
+TEST_F(TurnPanelTest, TheSpinTicksAtEveryPegAndThePrizeRingsWhenItStops) {
+    TurnPanel* t = wheel();
+    const BKMusic* music = BKMusic::Instance();
+    ASSERT_NE(music, nullptr);
+    auto played = [&](std::string_view clip) {
+        for (const auto& c : music->PlayedCounts())
+            if (c.clip == clip) return c.played;
+        return 0;
+    };
+    wallet().Coins(500);
+    click(t->coinDrawBtn.get());
+    run(2.0);
+    EXPECT_GE(played(TurnPanel::kTickSound), 8) << "the wheel is not silent while it turns";
+    EXPECT_EQ(played(TurnPanel::kPrizeSound), 0);
+    spinOut();
+    EXPECT_FALSE(t->Spinning());
+    EXPECT_EQ(played(TurnPanel::kPrizeSound), 1) << "one prize sound, at the stop";
+    // At least four whole turns past eight pegs; at full speed two may pass within a frame.
+    EXPECT_GE(played(TurnPanel::kTickSound), 24);
 }
 
 TEST_F(TurnPanelTest, TooFewCoinsOpenTheFreeCoinsDialogAndSpendNothing) {

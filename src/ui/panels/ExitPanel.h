@@ -20,6 +20,7 @@ public:
     }
 
     void Init() override;
+    platform::Button* BackButton() override { return noBtn.get(); }
     void ShowPanel() override;
     // Fades out; no host command.
     void HidePanel(std::function<void()> cellBack) override;

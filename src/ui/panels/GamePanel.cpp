@@ -7,7 +7,6 @@
 #include "language/LanguageManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "player/PlayerManager.h"
@@ -61,9 +60,6 @@ void GamePanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void GamePanel::update() {
-    if (const auto* input = world().findService<platform::Input>();
-        input && input->getKeyDown(platform::Key::Escape))
-        PausePanel::TogglePause();
     // Nothing tells the HUD of a new wave; without this the counter moved only with a
     // pickup's refresh and could end a battle a wave behind.
     if (NPCManager::currentWaveNum != shownWave_) RefState();

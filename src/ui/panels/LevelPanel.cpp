@@ -5,6 +5,9 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/BrawnManager.h"
 #include "ui/LevelButton.h"
 #include "ui/PanelButtons.h"
@@ -12,6 +15,11 @@
 #include "ui/UIManager.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/panels/UnlockPanel.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+#include <memory>
 
 void LevelPanel::Init() {
     menuScene = world().findComponent<MenuScene>();
@@ -35,12 +43,64 @@ void LevelPanel::Init() {
         // GetClickLevelID plays the click sound itself, and none when it opens the stamina
         // dialog instead.
         button->onClick().addListener(*this, [this, id] { GetClickLevelID(id); });
+        // The lock marker takes the taps a locked button would ignore.
+        if (platform::Entity* lock = e->child(1)) {
+            platform::Button* tap = lock->getComponent<platform::Button>();
+            if (!tap) {
+                tap = &lock->addComponent<platform::Button>();
+                tap->setTransition(platform::Button::Transition::None);
+            }
+            tap->onClick().addListener(*this, [this, target = platform::Ref<platform::Entity>(e)] {
+                if (platform::Entity* b = target.get()) ShakeLocked(*b);
+            });
+        }
     }
     LockLevels();
     SetUnLockingStatus();
     pageIndex = 0;
     if (platform::TextLabel* text = pageText.get())
         text->setText("1/" + std::to_string(pages.size()));
+    markEnds();
+}
+
+void LevelPanel::markEnds() {
+    const int last = static_cast<int>(pages.size()) - 1;
+    auto mark = [](const platform::Ref<platform::Button>& ref, bool atEnd) {
+        platform::Button* b = ref.get();
+        if (!b) return;
+        // The disc and its arrow (first child) fade together; the button still works.
+        platform::Entity* icon = b->entity().child(0);
+        for (platform::Entity* part : {&b->entity(), icon}) {
+            auto* image = part ? part->getComponent<platform::Image>() : nullptr;
+            if (!image) continue;
+            glm::vec4 c = image->color();
+            c.w = atEnd ? kEndArrowAlpha : 1.0f;
+            image->setColor(c);
+        }
+    };
+    mark(PrevBtn, pageIndex <= 0);
+    mark(NextBtn, pageIndex >= last);
+}
+
+void LevelPanel::ShakeLocked(platform::Entity& levelButton) {
+    PanelSound::Play(kLockedSound);
+    auto* rt = levelButton.getComponent<platform::RectTransform>();
+    if (!rt) return;
+    // A second tap mid-shake starts again from the rest position.
+    platform::Tweens::kill(*rt, true);
+    const glm::vec2 rest = rt->anchoredPosition();
+    auto phase = std::make_shared<float>(0.0f);
+    platform::Tweens::to(
+        *rt, [phase] { return *phase; },
+        [phase, rest, target = platform::Ref<platform::RectTransform>(rt)](float p) {
+            *phase = p;
+            // Three swings that die away, back at rest when p reaches 1.
+            const float dx = kShakePixels * std::sin(p * 6.0f * glm::pi<float>()) * (1.0f - p);
+            if (platform::RectTransform* t = target.get())
+                t->setAnchoredPosition(rest + glm::vec2(dx, 0.0f));
+        },
+        1.0f, kShakeSeconds)
+        .unscaled();
 }
 
 void LevelPanel::ShowPanel() {
@@ -133,6 +193,7 @@ void LevelPanel::ShowPage() {
     if (platform::Entity* e = pages[static_cast<std::size_t>(pageIndex)].get()) e->setActive(true);
     if (platform::TextLabel* text = pageText.get())
         text->setText(std::to_string(pageIndex + 1) + "/" + std::to_string(pages.size()));
+    markEnds();
     AdShow::AdCom();
 }
 

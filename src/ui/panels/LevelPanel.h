@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     }
 
     void Init() override;
+    platform::Button* BackButton() override { return CloseBtn.get(); }
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
 
@@ -47,6 +49,14 @@ public:
     void UnLocked();
     void PagePrev();
     void PageNext();
+    // A tap on a locked level: the button shakes (real clock) and a dull knock plays.
+    void ShakeLocked(platform::Entity& levelButton);
+
+    static constexpr std::string_view kLockedSound = "Sounds/Locked";
+    static constexpr float kShakeSeconds = 0.35f;
+    static constexpr float kShakePixels = 18.0f; // reference pixels, the first swing
+    // Alpha of the arrow that leads past the first or last page (it wraps round).
+    static constexpr float kEndArrowAlpha = 0.45f;
 
     // Level and sub-level of a level number 1..20 (three sub-levels per level).
     static std::optional<std::pair<int, int>> LevelOfNumber(int levelId);
@@ -63,4 +73,6 @@ public:
 
 private:
     void ShowPage();
+    // Fades the arrow that leads past the first or the last page.
+    void markEnds();
 };

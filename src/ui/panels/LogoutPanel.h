@@ -18,6 +18,7 @@ public:
     }
 
     void Init() override;
+    platform::Button* BackButton() override { return noBtn.get(); }
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
 

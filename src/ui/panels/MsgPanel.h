@@ -19,6 +19,7 @@ public:
     }
 
     void Init() override;
+    platform::Button* BackButton() override { return okBtm.get(); }
     void ShowPanel() override;
 
     platform::Ref<platform::TextLabel> message;

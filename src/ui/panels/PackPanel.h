@@ -27,6 +27,7 @@ public:
         v("itemSprite", itemSprite);
     }
     void Init() override;
+    platform::Button* BackButton() override { return closeBtn.get(); }
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
 

@@ -21,6 +21,7 @@ public:
     }
 
     void Init() override;
+    platform::Button* BackButton() override { return resumeBtn.get(); }
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
 

@@ -18,6 +18,7 @@ public:
     }
 
     void Init() override;
+    platform::Button* BackButton() override { return closeBtn.get(); }
     void ShowPanel() override;
 
     platform::Ref<platform::Button> okBtm;

@@ -8,6 +8,7 @@
 #include "platform/tween/Tweens.h"
 #include "progress/BrawnManager.h"
 #include "ui/PanelButtons.h"
+#include "ui/PanelSound.h"
 #include "ui/UIManager.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/panels/TipsPanel.h"
@@ -138,6 +139,7 @@ void TurnPanel::PlayDraw() {
         return;
     }
     const float z0 = WheelAngle();
+    tickSector_ = -1;
     const float turn =
         360.0f * static_cast<float>(rounds + 1) - 45.0f * static_cast<float>(dwId - 1) + z0;
     sequence = platform::Tweens::rotateBy(*wheel, {0.0f, 0.0f, 1.0f}, -turn, kSpinSeconds)
@@ -146,7 +148,15 @@ void TurnPanel::PlayDraw() {
                    .onComplete([this] { OnTurnFinished(); });
 }
 
-void TurnPanel::OnTurnUpdate() { Drawflag = false; }
+void TurnPanel::OnTurnUpdate() {
+    Drawflag = false;
+    // A click each time a peg passes the pointer: fast at first, slowing to the stop.
+    const int sector = static_cast<int>(WheelAngle() / (360.0f / kSectors)) % kSectors;
+    if (sector != tickSector_) {
+        if (tickSector_ >= 0) PanelSound::Play(kTickSound);
+        tickSector_ = sector;
+    }
+}
 
 void TurnPanel::grant() const {
     const Prize& prize = PrizeOf(dwId);
@@ -162,6 +172,7 @@ void TurnPanel::grant() const {
 void TurnPanel::OnTurnFinished() {
     sequence = {};
     grant();
+    PanelSound::Play(kPrizeSound);
     const Prize& prize = PrizeOf(dwId);
     UIManager& ui = UIManager::Instance();
     ui.ShowPanel<TipsPanel>();

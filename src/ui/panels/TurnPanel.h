@@ -22,6 +22,8 @@ public:
     static constexpr int kSectors = 8;
     static constexpr float kSpinSeconds = 4.0f;
     static constexpr int kVideoSpins = 5;
+    static constexpr std::string_view kTickSound = "Sounds/WheelTick"; // a peg passes
+    static constexpr std::string_view kPrizeSound = "Sounds/Prize";    // the wheel stops
     static constexpr std::string_view kVideoTag = "Draws";
 
     struct Prize {
@@ -44,6 +46,7 @@ public:
     }
 
     void Init() override;
+    platform::Button* BackButton() override { return closeBtn.get(); }
     void ShowPanel() override;
     // Ends a five-spin run; a spin still turning is granted without its dialog.
     void HidePanel(std::function<void()> cellBack) override;
@@ -79,6 +82,7 @@ private:
     void grant() const;
     platform::Routine fiveSpins();
 
+    int tickSector_ = -1;       // sector under the pointer at the last update; -1 before a spin
     int runSpinsLeft_ = 0;      // spins of a video run not yet finished
     bool awaitConfirm_ = false; // a run's spin waits for its dialog
     platform::RoutineId run_ = 0;

@@ -22,6 +22,7 @@ public:
     }
 
     void Init() override;
+    platform::Button* BackButton() override { return closeBtn.get(); }
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
 

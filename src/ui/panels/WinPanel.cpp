@@ -1,17 +1,22 @@
 #include "ui/panels/WinPanel.h"
 
+#include "battle/BattleTally.h"
 #include "battle/GameLevel.h"
 #include "battle/OldUIManager.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
+#include "language/LanguageManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "player/PlayerManager.h"
 #include "progress/BrawnManager.h"
 #include "ui/PanelButtons.h"
 #include "ui/PanelSound.h"
 #include "ui/ResultActions.h"
 #include "ui/UIManager.h"
+
+#include <fmt/format.h>
 
 void WinPanel::Init() {
     gameScene = world().findComponent<GameScene>();
@@ -22,6 +27,7 @@ void WinPanel::Init() {
 
 void WinPanel::ShowPanel() {
     BasePanel::ShowPanel();
+    ShowTally();
     PanelSound::Play("Sounds/Win", kSoundSeconds);
     OldUIManager::gameState = OldUIManager::GameState::GameWin;
     BrawnManager& wallet = BrawnManager::Instance();
@@ -29,6 +35,19 @@ void WinPanel::ShowPanel() {
     if (wallet.tempLevelId >= wallet.Levels()) wallet.NextLevel();
     AdShow::AdWin();
     ClientIdeSystem::Control("onReqOperate", kOperateType);
+}
+
+void WinPanel::ShowTally() {
+    const int lit = BattleTally::Stars(PlayerManager::playerHP, PlayerManager::playerMaxHP);
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        if (platform::TextLabel* star = stars[i].get())
+            star->setColor(static_cast<int>(i) < lit ? kStarLit : kStarDim);
+    platform::TextLabel* text = earnedText.get();
+    if (!text) return;
+    const int coins = BattleTally::CoinsEarned(BrawnManager::Instance().Coins());
+    const bool chinese = LanguageManager::mLanguage == Language::Chinese;
+    text->setText(chinese ? fmt::format("金币 +{}    击毁 {}", coins, BattleTally::kills)
+                          : fmt::format("Coins +{}    Kills {}", coins, BattleTally::kills));
 }
 
 void WinPanel::HidePanel(std::function<void()> cellBack) {
