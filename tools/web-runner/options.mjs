@@ -93,7 +93,7 @@ const FLAG_VALUES = new Map([
 ]);
 
 // key: where the value goes; game: passed on to the module as given.
-const SPEC = {
+const OPTION_TABLE = {
   '--level': { key: 'level', game: true, parse: (n, t) => wholeNumber(n, t, 1, 20) },
   '--autoplay': { key: 'autoplay', game: true, flag: true },
   '--seed': { key: 'seed', game: true, parse: (n, t) => wholeNumber(n, t) },
@@ -182,23 +182,18 @@ export function parseOptions(argv) {
       inline = name.slice(eq + 1);
       name = name.slice(0, eq);
     }
-    const spec = SPEC[name];
-    if (!spec) {
-      throw new OptionError(
-        name.startsWith('-')
-          ? `The following argument was not expected: ${name}`
-          : `The following argument was not expected: ${name}`,
-        EXIT.extras,
-      );
+    const option = OPTION_TABLE[name];
+    if (!option) {
+      throw new OptionError(`The following argument was not expected: ${name}`, EXIT.extras);
     }
-    if (given.has(name) && !spec.repeat)
+    if (given.has(name) && !option.repeat)
       throw new OptionError(`${name}: At Most 1 required but received 2`, EXIT.argumentMismatch);
     given.add(name);
-    if (spec.flag) {
+    if (option.flag) {
       // As CLI11 reads --flag=value.
       if (inline !== undefined && !FLAG_VALUES.has(inline.toLowerCase()))
         throw new OptionError(`Could not convert: ${name} = ${inline}`, EXIT.conversion);
-      options[spec.key] = inline === undefined || FLAG_VALUES.get(inline.toLowerCase());
+      options[option.key] = inline === undefined || FLAG_VALUES.get(inline.toLowerCase());
       continue;
     }
     let text = inline;
@@ -207,9 +202,9 @@ export function parseOptions(argv) {
         throw new OptionError(`${name}: 1 required TEXT missing`, EXIT.argumentMismatch);
       text = argv[++i];
     }
-    const value = spec.parse(name, text);
-    if (spec.repeat) options[spec.key].push(value);
-    else options[spec.key] = value;
+    const value = option.parse(name, text);
+    if (option.repeat) options[option.key].push(value);
+    else options[option.key] = value;
   }
   if (options.help) return { options, gameArgs: [] };
 
@@ -236,9 +231,9 @@ export function parseOptions(argv) {
       inline = name.slice(eq + 1);
       name = name.slice(0, eq);
     }
-    const spec = SPEC[name];
-    const value = spec.flag ? undefined : inline ?? argv[++i];
-    if (!spec.game || (spec.flag && !options[spec.key])) continue;
+    const option = OPTION_TABLE[name];
+    const value = option.flag ? undefined : inline ?? argv[++i];
+    if (!option.game || (option.flag && !options[option.key])) continue;
     gameArgs.push(name);
     if (value !== undefined) gameArgs.push(value);
   }
