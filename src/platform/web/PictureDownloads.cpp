@@ -98,7 +98,7 @@ int nextTransfer = 1;
 struct WebPictureTransfer {
     static void finish(PictureDownloads& d, std::string url, SpritePtr picture,
                        std::string failure) {
-        d.finish(std::move(url), std::move(picture), std::move(failure));
+        PictureDownloads::finish(*d.shared_, std::move(url), std::move(picture), std::move(failure));
     }
 };
 
@@ -183,7 +183,7 @@ void PictureDownloads::request(std::string_view url, Done done, const Object* ow
         return;
     }
     ++transfers_;
-    ++inFlight_;
+    ++shared_->inFlight;
     if (startsWithNoCase(key, "file://")) {
         std::vector<std::uint8_t> body;
         failure = readFile(key, limits_.maxBytes, body);
@@ -192,7 +192,7 @@ void PictureDownloads::request(std::string_view url, Done done, const Object* ow
             picture = ImageCodec::decodeQuiet(body, kPivot, limits_.maxSide, failure);
             if (!picture) failure = "the picture does not decode: " + failure;
         }
-        finish(key, std::move(picture), std::move(failure));
+        finish(*shared_, key, std::move(picture), std::move(failure));
         return;
     }
     const int id = nextTransfer++;
@@ -202,11 +202,12 @@ void PictureDownloads::request(std::string_view url, Done done, const Object* ow
 }
 
 void PictureDownloads::startWorker() {}
-void PictureDownloads::workerLoop() {}
+void PictureDownloads::workerLoop(const std::shared_ptr<Shared>&) {}
 
-void PictureDownloads::finish(std::string url, SpritePtr picture, std::string failure) {
-    finished_.push_back(Finished{std::move(url), std::move(picture), std::move(failure)});
-    if (inFlight_ > 0) --inFlight_;
+void PictureDownloads::finish(Shared& shared, std::string url, SpritePtr picture,
+                              std::string failure) {
+    shared.finished.push_back(Finished{std::move(url), std::move(picture), std::move(failure)});
+    if (shared.inFlight > 0) --shared.inFlight;
 }
 
 void PictureDownloads::deliver() {
@@ -214,8 +215,8 @@ void PictureDownloads::deliver() {
     done.swap(refused_);
     // A page cannot wait for its own fetches: answers arrive between frames, whatever
     // waitEachFrame_ says.
-    for (Finished& f : finished_) done.push_back(std::move(f));
-    finished_.clear();
+    for (Finished& f : shared_->finished) done.push_back(std::move(f));
+    shared_->finished.clear();
     for (Finished& f : done) {
         auto it = entries_.find(f.url);
         if (it == entries_.end()) continue;
