@@ -108,6 +108,37 @@ TEST_F(UiRenderTest, SpriteKeepsItsRowsTheRightWayUp) {
     EXPECT_TRUE(near(shot.at(130, 20), {255, 255, 255}, 20)) << "lower right";
 }
 
+struct TurnCase {
+    const char* name;
+    float degrees; // counter-clockwise, the screen's y up
+};
+
+class ImageTurnTest : public UiRenderTest, public ::testing::WithParamInterface<TurnCase> {};
+
+// A bar whose right half is red turns its red end the way its angle says, in every quadrant.
+TEST_P(ImageTurnTest, ATurnedImagePointsWhereItsAngleSays) {
+    const float radians = glm::radians(GetParam().degrees);
+    std::vector<std::uint8_t> px = {0, 0, 255, 255, 255, 0, 0, 255};
+    Entity& e = element({100, 50}, {80, 40});
+    auto& image = e.addComponent<Image>();
+    image.setSprite(platform::Sprite::fromPixels(2, 1, px));
+    image.setPreserveAspect(true);
+    e.transform().setLocalRotation(glm::angleAxis(radians, glm::vec3(0, 0, 1)));
+    const auto shot = draw();
+    const glm::vec2 way(std::cos(radians), std::sin(radians));
+    const glm::vec2 tip = glm::vec2(100, 50) + way * 30.0f, tail = glm::vec2(100, 50) - way * 30.0f;
+    EXPECT_TRUE(near(shot.at(int(tip.x), int(tip.y)), {255, 0, 0}, 30))
+        << "tip at " << tip.x << "," << tip.y;
+    EXPECT_TRUE(near(shot.at(int(tail.x), int(tail.y)), {0, 0, 255}, 30))
+        << "tail at " << tail.x << "," << tail.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, ImageTurnTest,
+                         ::testing::Values(TurnCase{"Up", 90}, TurnCase{"Down", -90},
+                                           TurnCase{"DownLeft", -140}, TurnCase{"DownRight", -40},
+                                           TurnCase{"UpLeft", 140}, TurnCase{"Left", 180}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UiRenderTest, AlphaGroupsMultiplyDownAndLaterSiblingsDrawOnTop) {
     Entity& group = element({100, 50}, {200, 100});
     auto& alpha = group.addComponent<platform::AlphaGroup>();
