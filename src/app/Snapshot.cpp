@@ -111,9 +111,9 @@ json panels() {
     return out;
 }
 
-// Every active text label under a root canvas, by path.
-json labels(const platform::World& world) {
-    json out = json::object();
+// Visits every active entity under an active root canvas, depth first.
+template <class Visit>
+void forEachShown(const platform::World& world, Visit visit) {
     std::vector<const platform::Entity*> stack;
     for (const platform::Entity* root : world.roots())
         if (!root->isDestroying() && root->activeInHierarchy() &&
@@ -123,10 +123,18 @@ json labels(const platform::World& world) {
         const platform::Entity* e = stack.back();
         stack.pop_back();
         if (e->isDestroying() || !e->activeInHierarchy()) continue;
-        if (const auto* label = e->getComponent<platform::TextLabel>(); label && label->enabled())
-            out[e->path()] = label->text();
+        visit(*e);
         for (const platform::Entity* c : e->children()) stack.push_back(c);
     }
+}
+
+// Every active text label under a root canvas, by path.
+json labels(const platform::World& world) {
+    json out = json::object();
+    forEachShown(world, [&](const platform::Entity& e) {
+        if (const auto* label = e.getComponent<platform::TextLabel>(); label && label->enabled())
+            out[e.path()] = label->text();
+    });
     return out;
 }
 
@@ -135,23 +143,14 @@ json labels(const platform::World& world) {
 json buttons(platform::World& world) {
     world.service<platform::UiSystem>().refreshLayout();
     json out = json::object();
-    std::vector<const platform::Entity*> stack;
-    for (const platform::Entity* root : world.roots())
-        if (!root->isDestroying() && root->activeInHierarchy() &&
-            root->getComponent<platform::Canvas>())
-            stack.push_back(root);
-    while (!stack.empty()) {
-        const platform::Entity* e = stack.back();
-        stack.pop_back();
-        if (e->isDestroying() || !e->activeInHierarchy()) continue;
-        const auto* button = e->getComponent<platform::Button>();
-        const auto* rect = e->getComponent<platform::RectTransform>();
+    forEachShown(world, [&](const platform::Entity& e) {
+        const auto* button = e.getComponent<platform::Button>();
+        const auto* rect = e.getComponent<platform::RectTransform>();
         if (button && rect && button->enabled() && button->interactable()) {
             const glm::vec2 at = rect->screenCenter();
-            out[e->path()] = {at.x, at.y};
+            out[e.path()] = {at.x, at.y};
         }
-        for (const platform::Entity* c : e->children()) stack.push_back(c);
-    }
+    });
     return out;
 }
 
