@@ -170,18 +170,19 @@ Options:
 Environment: TANKGAME_CHROMIUM (the browser; default: chromium on PATH),
 TANKGAME_WEB_TIMEOUT (real seconds before a run that never ends is stopped; default 1800).`;
 
+// "--name=value" as CLI11 reads it: the name, and the value given inline (or undefined).
+function splitInline(arg) {
+  const eq = arg.indexOf('=');
+  if (!arg.startsWith('--') || eq <= 0) return { name: arg, inline: undefined };
+  return { name: arg.slice(0, eq), inline: arg.slice(eq + 1) };
+}
+
 // Returns { options, gameArgs } or throws OptionError.
 export function parseOptions(argv) {
   const options = { prefs: [] };
   const given = new Set();
   for (let i = 0; i < argv.length; ++i) {
-    let name = argv[i];
-    let inline;
-    const eq = name.indexOf('=');
-    if (name.startsWith('--') && eq > 0) {
-      inline = name.slice(eq + 1);
-      name = name.slice(0, eq);
-    }
+    const { name, inline } = splitInline(argv[i]);
     const option = OPTION_TABLE[name];
     if (!option) {
       throw new OptionError(`The following argument was not expected: ${name}`, EXIT.extras);
@@ -224,13 +225,7 @@ export function parseOptions(argv) {
   // The module sees the native command line, minus what only the browser needs.
   const gameArgs = options.window ? [] : ['--headless'];
   for (let i = 0; i < argv.length; ++i) {
-    let name = argv[i];
-    let inline;
-    const eq = name.indexOf('=');
-    if (name.startsWith('--') && eq > 0) {
-      inline = name.slice(eq + 1);
-      name = name.slice(0, eq);
-    }
+    const { name, inline } = splitInline(argv[i]);
     const option = OPTION_TABLE[name];
     const value = option.flag ? undefined : inline ?? argv[++i];
     if (!option.game || (option.flag && !options[option.key])) continue;
