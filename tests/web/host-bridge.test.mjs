@@ -2,6 +2,7 @@
 // of the page and every answer comes back through tankgame.call. Few page loads, each a
 // session of several cases in turn. Needs build/web (cmake --preset web).
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import test from 'node:test';
@@ -228,4 +229,73 @@ test('the host object\'s name comes from the address', { skip: missing }, async 
     assert.ok(!log.some((l) => l.includes('the default name was used')));
     assert.ok(log.some((l) => l.startsWith("host (page): the host has no method") || l.startsWith("the host has no method 'ADShowNative'")), 'missing methods are logged');
   });
+});
+
+// The native host tests' sessions, headless in the browser with our host answering only as
+// their hostauto lines say: the snapshots match the native runner's, host calls included.
+const nativeProgram = process.env.TANKGAME_NATIVE || path.join(path.dirname(webDir), 'debug', 'tankgame');
+const fixtures = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../fixtures/sessions');
+const resources = process.env.TANKGAME_RESOURCES || path.resolve(fixtures, '../../../resources');
+
+function nativeRun(args) {
+  return new Promise((resolve) => {
+    const child = spawn(nativeProgram, ['--headless', '--resources', resources, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let stdout = '';
+    child.stdout.on('data', (d) => (stdout += d));
+    child.stderr.resume();
+    child.on('close', (code) => resolve({ code, lines: stdout.split('\n').filter(Boolean) }));
+  });
+}
+
+async function browserRun(args, files) {
+  const lines = [];
+  const hostScript = fs.readFileSync(path.join(webDir, 'host', 'host.js'), 'utf8');
+  const run = await startRun({
+    args: ['--headless', ...args],
+    files,
+    webDir,
+    out: (l) => lines.push(l),
+    err: () => {},
+    beforeStart: async (page) => {
+      await page.evaluateOnNewDocument(hostScript);
+      await page.evaluateOnNewDocument(() => {
+        window.TankGameHost = window.createSimHost({ scripted: true, log: () => {} });
+      });
+    },
+  });
+  return { code: (await run.exited).code, lines };
+}
+
+const snapshotsOf = (lines) =>
+  lines.filter((l) => l.startsWith('{')).map((l) => JSON.parse(l)).filter((j) => 'snapshot' in j).map(({ log, ...rest }) => rest);
+
+test('the native host sessions give the same snapshots through the page\'s host', { skip: missing || (!fs.existsSync(nativeProgram) && `no native program at ${nativeProgram}`) }, async (t) => {
+  const clock = ['--clock', '2025-06-01T12:00:00Z'];
+  const cases = [
+    ['lucky_bag.jsonl', ['--level', '1', '--seed', '4', ...clock]],
+    ['lucky_bag_rain.jsonl', ['--scene', 'MainScene', '--seed', '4', ...clock]],
+    ['prize_wheel.jsonl', ['--scene', 'MainScene', '--lang', 'en', '--pref', 'TestCoins=500', '--seed', '5', ...clock]],
+    ['pack_take.jsonl', ['--scene', 'MainScene', '--seed', '3', ...clock]],
+    ['sign_calendar.jsonl', ['--scene', 'MainScene', '--lang', 'en', '--clock', '2026-03-10T10:00:00']],
+    ['settings_dialog.jsonl', ['--scene', 'MainScene', '--lang', 'en', ...clock]],
+    ['menu_round_trip.jsonl', ['--autoplay', '--seed', '3', ...clock]],
+  ];
+  const next = async () => {
+    for (let c = cases.shift(); c; c = cases.shift()) {
+      const [name, args] = c;
+      const file = path.join(fixtures, name);
+      const sessionArgs = [...args, '--session', file];
+      const [mine, theirs] = await Promise.all([browserRun(sessionArgs, { [file]: fs.readFileSync(file, 'utf8') }), nativeRun(sessionArgs)]);
+      await t.test(name, () => {
+        assert.equal(mine.code, theirs.code);
+        assert.ok(mine.lines.some((l) => l.includes("host: the page's host object answers the session")), 'the page\'s host answered');
+        const a = snapshotsOf(mine.lines);
+        const b = snapshotsOf(theirs.lines);
+        assert.ok(b.length >= 2, `${b.length} native snapshots`);
+        assert.ok(b.some((s) => s.host_calls.length > 0), 'the session talks to the host');
+        assert.deepEqual(a, b);
+      });
+    }
+  };
+  await Promise.all([next(), next()]);
 });
