@@ -279,6 +279,9 @@ test('the native host sessions give the same snapshots through the page\'s host'
     ['sign_calendar.jsonl', ['--scene', 'MainScene', '--lang', 'en', '--clock', '2026-03-10T10:00:00']],
     ['settings_dialog.jsonl', ['--scene', 'MainScene', '--lang', 'en', ...clock]],
     ['menu_round_trip.jsonl', ['--autoplay', '--seed', '3', ...clock]],
+    ['battle_start.jsonl', ['--level', '1', '--seed', '3', ...clock]],
+    ['autoplay_pickups.jsonl', ['--level', '1', '--autoplay', '--seed', '3', ...clock]],
+    ['upgrade_buy.jsonl', ['--level', '1', '--seed', '3', '--pref', 'TestCoins=150', '--pref', 'TankUpgradeNum3=14', ...clock]],
   ];
   const next = async () => {
     for (let c = cases.shift(); c; c = cases.shift()) {
