@@ -26,6 +26,9 @@ void tankgame_page_notice(const char* text);
 namespace platform::web {
 namespace {
 
+// The page's own lines name the method and quote the host's error text, which it has cut.
+constexpr std::size_t kPageLineBytes = 400;
+
 class PageHostTransport : public HostTransport {
 public:
     bool call(std::string_view method, std::string_view text) override {
@@ -33,7 +36,7 @@ public:
         int missing = 0;
         char* failure = tankgame_page_host_call(name.c_str(), text.data(), text.size(), &missing);
         if (failure) {
-            Log::warn("host (page): {}", LogText::shorten(failure));
+            Log::warn("host (page): {}", LogText::shorten(failure, kPageLineBytes));
             std::free(failure);
         }
         return missing == 0;
@@ -92,5 +95,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tankgame_host_deliver(const char* entity, co
 
 // A line of the page's bridge in the game's log (refused calls, faults of the host object).
 extern "C" EMSCRIPTEN_KEEPALIVE void tankgame_host_log(const char* line) {
-    platform::Log::warn("{}", platform::LogText::shorten(line));
+    platform::Log::warn("{}", platform::LogText::shorten(line, platform::web::kPageLineBytes));
 }
