@@ -24,7 +24,7 @@ set_property(TARGET tankgame APPEND PROPERTY LINK_DEPENDS
 # the service worker's cache is named after a hash of the module, so a new build replaces it.
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DOUT=${CMAKE_BINARY_DIR}
-          -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
+          -DHOST_FILES=${CMAKE_SOURCE_DIR}/resources/Host -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
   COMMENT "Copying the page beside the module"
   VERBATIM)
 add_dependencies(web_page tankgame)

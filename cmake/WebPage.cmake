@@ -29,3 +29,10 @@ foreach(f ${files})
     file(COPY "${f}" DESTINATION "${OUT}")
   endif()
 endforeach()
+# The host page (host/) reads the simulated host's files beside it: the slot pictures, the
+# policy text, the native ads and their pictures; its channel options are its own.
+if(DEFINED HOST_FILES)
+  file(GLOB host_files "${HOST_FILES}/*.png" "${HOST_FILES}/*.jpg" "${HOST_FILES}/Policy.txt"
+       "${HOST_FILES}/NativeAds.json")
+  file(COPY ${host_files} "${HOST_FILES}/Ads" DESTINATION "${OUT}/host")
+endif()

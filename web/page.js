@@ -40,7 +40,12 @@
     var bad = null;
     params.forEach(function (value, name) {
       if (bad) return;
-      if (name !== 'args') { bad = 'unknown query parameter "' + name + '" (the page takes only "args")'; return; }
+      if (name === 'host') {
+        if (!window.tankgameBridgeApi.isIdentifier(value))
+          bad = '"host" must name the host object as a JavaScript identifier, such as TankGameHost';
+        return;
+      }
+      if (name !== 'args') { bad = 'unknown query parameter "' + name + '" (the page takes only "args" and "host")'; return; }
       var parsed;
       try { parsed = JSON.parse(value); } catch (e) { bad = '"args" is not JSON: ' + e.message; return; }
       if (!Array.isArray(parsed) || !parsed.every(function (a) { return typeof a === 'string'; })) {
@@ -106,6 +111,7 @@
     arguments: args,
     canvas: canvas,
     tankgameHooks: hooks,
+    tankgameBridge: window.tankgameBridge,
     print: out,
     printErr: err,
     preRun: [function () {

@@ -4,7 +4,7 @@
 // waits until no tab runs the old one, then deletes the old caches.
 'use strict';
 var CACHE = 'tankgame-@TANK_BUILD_ID@';
-var FILES = ['./', 'index.html', 'page.js', 'store.js', 'manifest.webmanifest', 'icons/icon-192.png',
+var FILES = ['./', 'index.html', 'page.css', 'bridge.js', 'page.js', 'store.js', 'manifest.webmanifest', 'icons/icon-192.png',
              'icons/icon-512.png', 'tankgame.js', 'tankgame.wasm', 'tankgame.data'];
 
 self.addEventListener('install', function (event) {

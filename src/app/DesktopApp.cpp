@@ -8,7 +8,12 @@
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopLoop.h"
 #include "platform/host/Host.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/PageHost.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -80,14 +85,30 @@ std::optional<int> DesktopApp::run(const Options& o,
         if (simulated && platform::PrefsStore::instance().getInt("FirstTestValue") == 0)
             simulated->setQuietSeconds(kFirstLaunchQuietSeconds);
         const std::string notice = startScene(world);
-        if (!simulated) return;
-        if (!notice.empty()) simulated->notice(notice);
         // Said once, where the player looks: otherwise the progress seems to be lost.
         const std::string& why = platform::PrefsStore::instance().fallbackReason();
-        if (!why.empty()) simulated->notice("Progress is not saved this run: " + why);
+        for (const std::string& line :
+             {notice, why.empty() ? why : "Progress is not saved this run: " + why}) {
+            if (line.empty()) continue;
+            if (simulated)
+                simulated->notice(line);
+#ifdef __EMSCRIPTEN__
+            else
+                platform::web::pageNotice(line);
+#endif
+        }
     };
     hooks.shell = [&o, &simulated](
                       platform::World& world) -> std::unique_ptr<platform::desktop::DesktopShell> {
+#ifdef __EMSCRIPTEN__
+        // A page that brings a host object (a host app's web view, our host page) answers
+        // the game itself and shows its own video, toasts and policy.
+        if (platform::web::pageHostPresent()) {
+            platform::Log::info("host: the page's host object answers the game");
+            world.service<platform::Host>().setTransport(platform::web::makePageHostTransport());
+            return std::make_unique<HostOverlay>(nullptr, world);
+        }
+#endif
         const std::filesystem::path dir = o.hostDir.empty()
                                               ? std::filesystem::path(o.resourceRoot) / "Host"
                                               : std::filesystem::path(o.hostDir);
@@ -105,7 +126,7 @@ std::optional<int> DesktopApp::run(const Options& o,
         SimulatedHost& ref = *owned;
         simulated = &ref;
         host.setTransport(std::move(owned));
-        return std::make_unique<HostOverlay>(ref, world);
+        return std::make_unique<HostOverlay>(&ref, world);
     };
     return platform::desktop::DesktopLoop::run(lo, hooks);
 }

@@ -1,12 +1,17 @@
 #include "app/HostOverlay.h"
 
 #include "app/Snapshot.h"
+#include "host/ClientIdeMessage.h"
 #include "host/SimulatedHost.h"
 #include "platform/desktop/UiRenderer.h"
 #include "platform/input/SessionScript.h"
 #include "platform/log/Log.h"
 #include "progress/LocalClock.h"
 #include "ui/panels/PausePanel.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/PageHost.h"
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -19,22 +24,38 @@ namespace app {
 using platform::Rect;
 using platform::TextAlignment;
 
-void HostOverlay::update(float realDelta) { host_.update(realDelta); }
-bool HostOverlay::blocksPointer() const { return host_.blocksInput(); }
-void HostOverlay::pointerDown(glm::vec2 point, glm::vec2 screen) {
-    host_.pointerDown(point, screen);
+void HostOverlay::update(float realDelta) {
+    if (host_) host_->update(realDelta);
 }
-bool HostOverlay::back() { return host_.back(); }
-bool HostOverlay::quitRequested() const { return host_.quitRequested(); }
+bool HostOverlay::blocksPointer() const { return host_ && host_->blocksInput(); }
+void HostOverlay::pointerDown(glm::vec2 point, glm::vec2 screen) {
+    if (host_) host_->pointerDown(point, screen);
+}
+bool HostOverlay::back() { return host_ && host_->back(); }
+bool HostOverlay::quitRequested() const { return host_ && host_->quitRequested(); }
 
 void HostOverlay::sessionLine(const platform::SessionLine& line) {
     switch (line.kind) {
     case platform::SessionKind::Host:
-        host_.hostCall(line.method, line.arg);
+        if (host_) {
+            host_->hostCall(line.method, line.arg);
+        } else {
+#ifdef __EMSCRIPTEN__
+            platform::web::callGameThroughPage(ClientIdeMessage::kReceiverName, line.method,
+                                               line.arg);
+#endif
+        }
         break;
     case platform::SessionKind::HostAuto:
-        host_.setAuto(line.video.value_or("none"), line.channel.value_or(nlohmann::json()),
-                      line.operate.value_or("none"));
+        if (host_) {
+            host_->setAuto(line.video.value_or("none"), line.channel.value_or(nlohmann::json()),
+                           line.operate.value_or("none"));
+        } else {
+#ifdef __EMSCRIPTEN__
+            platform::web::pageHostAuto(
+                line.raw.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+#endif
+        }
         break;
     case platform::SessionKind::Clock:
         LocalClock::Advance(std::chrono::duration<double>(line.advance));
@@ -48,7 +69,8 @@ void HostOverlay::sessionLine(const platform::SessionLine& line) {
 }
 
 void HostOverlay::draw(platform::desktop::UiRenderer& p, glm::vec2 screen, double realTime) {
-    const SimulatedHost& host = host_;
+    if (!host_) return;
+    const SimulatedHost& host = *host_;
     const SimulatedHost::Layout l = SimulatedHost::layout(screen);
     const float unit = std::max(8.0f, std::min(screen.x, screen.y) / 20.0f);
     const glm::vec4 white(1.0f), dim(0.75f, 0.78f, 0.82f, 1.0f);

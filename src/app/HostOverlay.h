@@ -15,10 +15,12 @@ namespace app {
 // countdown and close button, the policy panel and the toasts over the game, takes the
 // pointer while the video or the policy is up, answers a replayed session's host lines and
 // prints its snapshots to standard output, as headless runs do. The host belongs to the
-// world's Host service; the world and its host outlive this overlay.
+// world's Host service; the world and its host outlive this overlay. Without a simulated host
+// (the browser page brought its own, which draws its own overlay) it draws nothing and hands a
+// session's host lines to the page's bridge.
 class HostOverlay : public platform::desktop::DesktopShell {
 public:
-    HostOverlay(SimulatedHost& host, platform::World& world) : host_(host), world_(world) {}
+    HostOverlay(SimulatedHost* host, platform::World& world) : host_(host), world_(world) {}
 
     void update(float realDelta) override;
     bool blocksPointer() const override;
@@ -31,7 +33,7 @@ public:
     void focusChanged(bool focused) override;
 
 private:
-    SimulatedHost& host_;
+    SimulatedHost* host_;
     platform::World& world_;
 };
 

@@ -131,8 +131,12 @@ export function chromiumArgs(port, { root = process.getuid?.() === 0 } = {}) {
   return args;
 }
 
-export function pageAddress(gameArgs) {
-  return `http://${ORIGIN_HOST}/index.html?args=${encodeURIComponent(JSON.stringify(gameArgs))}`;
+// page: the game's page, or our host page ("host/index.html", with its options in hostOptions).
+// hostName: the page's host object (its "host" parameter).
+export function pageAddress(gameArgs, { page = 'index.html', hostOptions = '', hostName } = {}) {
+  const fragment = hostOptions ? `#${hostOptions}` : '';
+  const host = hostName === undefined ? '' : `&host=${encodeURIComponent(hostName)}`;
+  return `http://${ORIGIN_HOST}/${page}?args=${encodeURIComponent(JSON.stringify(gameArgs))}${host}${fragment}`;
 }
 
 // Adds what the module needs in its own file system to the parsed options' game arguments.
@@ -161,6 +165,9 @@ export async function startRun({
   err = (line) => process.stderr.write(line + '\n'),
   timeoutSeconds = Number(process.env.TANKGAME_WEB_TIMEOUT || 1800),
   beforeStart,
+  page: pagePath = 'index.html',
+  hostOptions = '',
+  hostName,
 }) {
   if (!fs.existsSync(path.join(webDir, 'index.html')))
     throw new Error(`no browser build in ${webDir}: build it with cmake --preset web && cmake --build --preset web`);
@@ -237,7 +244,7 @@ export async function startRun({
     timeoutSeconds * 1000,
   );
   if (beforeStart) await beforeStart(page);
-  const loaded = page.goto(pageAddress(args), { waitUntil: 'load', timeout: timeoutSeconds * 1000 });
+  const loaded = page.goto(pageAddress(args, { page: pagePath, hostOptions, hostName }), { waitUntil: 'load', timeout: timeoutSeconds * 1000 });
   loaded.catch((e) => finish({ code: 3, screenshot: null, failure: `the page did not load: ${e.message}` }));
 
   const exited = result.then(async (outcome) => {

@@ -4,6 +4,10 @@
 #include "platform/log/Log.h"
 #include "platform/log/LogText.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/PageHost.h"
+#endif
+
 namespace platform {
 namespace {
 
@@ -27,6 +31,9 @@ void Host::setTransport(std::unique_ptr<HostTransport> transport) {
 }
 
 bool Host::call(std::string_view method, std::string_view text) {
+#ifdef __EMSCRIPTEN__
+    web::gameSpoke();
+#endif
     return transport_->call(method, text);
 }
 
@@ -70,6 +77,11 @@ void Host::deliver() {
     inDelivery_ = false;
 }
 
-void Host::onFrameStart(World&) { deliver(); }
+void Host::onFrameStart(World&) {
+#ifdef __EMSCRIPTEN__
+    web::pumpPageCalls(); // what the page's host sent since the last frame, in its order
+#endif
+    deliver();
+}
 
 } // namespace platform

@@ -1,6 +1,89 @@
-// The module's calls into its page: picture downloads through fetch, and the test hooks
-// (window.tankgameHooks) that the page hands over as Module.tankgameHooks.
+// The module's calls into its page: picture downloads through fetch, the host bridge
+// (Module.tankgameBridge, web/bridge.js), and the test hooks (window.tankgameHooks) that the
+// page hands over as Module.tankgameHooks.
 mergeInto(LibraryManager.library, {
+  // The page's bridge, told on first use how to reach the game. Null on a page without one.
+  $tankgameBridge__deps: ['malloc', 'free'],
+  $tankgameBridge: function () {
+    var bridge = Module['tankgameBridge'];
+    if (!bridge) return null;
+    if (!bridge.attached()) {
+      var encoder = new TextEncoder();
+      var put = function (text) {
+        var bytes = encoder.encode(text);
+        var ptr = _malloc(bytes.length + 1);
+        HEAPU8.set(bytes, ptr);
+        HEAPU8[ptr + bytes.length] = 0;
+        return { ptr: ptr, length: bytes.length };
+      };
+      bridge.attach({
+        // Texts cross as UTF-8 (lone surrogates become U+FFFD): the game only sees valid text.
+        deliver: function (entity, method, text) {
+          var e = put(entity), m = put(method), t = put(text === null ? '' : text);
+          try {
+            return _tankgame_host_deliver(e.ptr, m.ptr, t.ptr, t.length, text === null ? 0 : 1) !== 0;
+          } finally {
+            _free(e.ptr); _free(m.ptr); _free(t.ptr);
+          }
+        },
+        log: function (line) {
+          var l = put(line);
+          try { _tankgame_host_log(l.ptr); } finally { _free(l.ptr); }
+        }
+      });
+    }
+    return bridge;
+  },
+
+  tankgame_page_host_present__deps: ['$tankgameBridge'],
+  tankgame_page_host_present: function () {
+    var bridge = tankgameBridge();
+    return bridge && bridge.hostPresent() ? 1 : 0;
+  },
+
+  tankgame_page_host_call__deps: ['$tankgameBridge', 'malloc'],
+  tankgame_page_host_call: function (methodPtr, textPtr, length, missingPtr) {
+    var bridge = tankgameBridge();
+    var method = UTF8ToString(methodPtr);
+    var text = length ? new TextDecoder().decode(HEAPU8.subarray(textPtr, textPtr + length)) : '';
+    var outcome = bridge ? bridge.hostCall(method, text) : { missing: true, failure: null };
+    HEAP32[missingPtr >> 2] = outcome.missing ? 1 : 0;
+    if (!outcome.failure) return 0;
+    var n = lengthBytesUTF8(outcome.failure) + 1;
+    var ptr = _malloc(n);
+    stringToUTF8(outcome.failure, ptr, n);
+    return ptr;
+  },
+
+  tankgame_page_call_game__deps: ['$tankgameBridge'],
+  tankgame_page_call_game: function (entityPtr, methodPtr, textPtr, hasText) {
+    var bridge = tankgameBridge();
+    if (bridge) bridge.call(UTF8ToString(entityPtr), UTF8ToString(methodPtr), hasText ? UTF8ToString(textPtr) : null);
+  },
+
+  tankgame_page_host_auto__deps: ['$tankgameBridge'],
+  tankgame_page_host_auto: function (linePtr, length) {
+    var bridge = tankgameBridge();
+    if (bridge) bridge.hostAuto(new TextDecoder().decode(HEAPU8.subarray(linePtr, linePtr + length)));
+  },
+
+  tankgame_page_game_spoke__deps: ['$tankgameBridge'],
+  tankgame_page_game_spoke: function () {
+    var bridge = tankgameBridge();
+    if (bridge) bridge.open();
+  },
+
+  tankgame_page_notice: function (textPtr) {
+    var page = window['tankgamePage'];
+    if (page && page.showToast) page.showToast(UTF8ToString(textPtr));
+  },
+
+  tankgame_page_pump__deps: ['$tankgameBridge'],
+  tankgame_page_pump: function () {
+    var bridge = tankgameBridge();
+    if (bridge) bridge.pump();
+  },
+
   tankgame_fetch_picture: function (id, urlPtr, maxBytes, timeoutMs) {
     var url = UTF8ToString(urlPtr);
     var controller = new AbortController();
