@@ -71,7 +71,7 @@ function goodHost(deliver) {
   return host;
 }
 
-const quick = { timeoutMs: 150, videoTimeoutMs: 150, settleMs: 30, listen: () => {} };
+const quick = { timeoutMs: 150, videoTimeoutMs: 150, settleMs: 10, listen: () => {} };
 
 test('a conformant host passes every check', async () => {
   const result = await tester.checkHost(goodHost, quick);
@@ -112,6 +112,32 @@ for (const b of broken) {
     const failed = result.rows.filter((r) => r.result === 'fail');
     assert.deepStrictEqual(failed.map((r) => r.check), [].concat(b.check), tester.table(failed).join('\n'));
     for (const r of failed) assert.match(r.fault, b.fault);
+  });
+}
+
+// Our own simulated host (web/host/host.js) keeps the contract, and each of its fault switches
+// is caught and named.
+const { createSimHost } = require('../../web/host/host.js');
+const ourHost = (faults) => (deliver) =>
+  createSimHost({ deliver, faults, videoSeconds: 0.02, operateChance: 0, log: () => {} });
+
+test('our simulated host passes every check', async () => {
+  const result = await tester.checkHost(ourHost({}), quick);
+  assert.deepStrictEqual(result.rows.filter((r) => r.result !== 'pass'), []);
+});
+
+const switches = [
+  { faults: { twice: true }, fault: /answered twice/ },
+  { faults: { never: true }, fault: /never answered/ },
+  { faults: { lateMs: 250 }, fault: /answered late/ },
+];
+for (const s of switches) {
+  test(`our simulated host with ${JSON.stringify(s.faults)} fails every check that waits for an answer`, async () => {
+    const result = await tester.checkHost(ourHost(s.faults), quick);
+    const waited = tester.hostCases().filter((c) => c.expect === 'one').map((c) => c.name);
+    const failed = result.rows.filter((r) => r.result === 'fail');
+    assert.deepStrictEqual(failed.map((r) => r.check), waited, tester.table(failed).join('\n'));
+    for (const r of failed) assert.match(r.fault, s.fault, r.check);
   });
 }
 

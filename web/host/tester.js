@@ -32,7 +32,7 @@
       { name: 'start picture (slot 1)', send: [['CustomizeImg', '1']], expect: 'one' },
       { name: 'loading picture (slot 2)', send: [['CustomizeImg', '2']], expect: 'one' },
       { name: 'menu picture (slot 3)', send: [['CustomizeImg', '3']], expect: 'one' },
-      { name: 'policy text', send: [['YinSiZhengCeVal', '']], expect: 'one' },
+      { name: 'policy text', send: [['YinSiZhengCeVal', '']], expect: 'one', single: true },
       { name: 'rewarded video', send: [['TestADShowVideo', 'Coins']], expect: 'one', video: true },
       { name: 'mini-game video', send: [['ADShowVideo', 'Random props']], expect: 'one', video: true },
       { name: 'operate request in a battle', send: [['onReqOperate', '2']], expect: 'optional' },
@@ -98,59 +98,100 @@
 
     var rows = [];
     var cases = hostCases();
+    // Cases still short of answers: a later answer of theirs is late, not another case's fault.
+    var waiting = [];
+    var history = [];
+    function row(r) {
+      r.result = r.faults.length ? 'fail' : 'pass';
+      r.fault = r.faults.concat(r.notes || []).join('; ');
+      return r;
+    }
     function runCase(c) {
       inbox.length = 0;
       started = Date.now();
-      var faults = [];
+      var r = { check: c.name, faults: [] };
       var allowed = [];
       c.send.forEach(function (s) {
         var cmd = contract.command(s[0]);
         allowed = allowed.concat(cmd.answers.filter(function (m) { return allowed.indexOf(m) < 0; }));
       });
+      // A video or a policy text has one slot in the game: a new request takes it over, and an
+      // answer to the old one serves the new.
+      waiting = waiting.filter(function (w) {
+        return !(w.single && w.allowed.some(function (m) { return allowed.indexOf(m) >= 0; }));
+      });
       var missing = [];
       c.send.forEach(function (s) {
         var fn = host && host[s[0]];
         if (typeof fn !== 'function') { missing.push(s[0]); return; }
-        try { fn.call(host, s[1]); } catch (e) { faults.push(s[0] + ' threw: ' + describe(e && e.message || e)); }
+        try { fn.call(host, s[1]); } catch (e) { r.faults.push(s[0] + ' threw: ' + describe(e && e.message || e)); }
       });
       if (missing.length) {
-        if (c.unsent) return Promise.resolve({ check: c.name, result: 'pass', fault: 'not implemented (the game never sends it)' });
-        faults.push('the host has no method ' + missing.join(', '));
+        if (c.unsent) {
+          r.notes = ['not implemented (the game never sends it)'];
+          return Promise.resolve(row(r));
+        }
+        r.faults.push('the host has no method ' + missing.join(', '));
       }
       var want = c.expect === 'one' ? c.send.length - missing.length : 0;
       var limit = c.video ? videoTimeoutMs : timeoutMs;
-      function counted() { return inbox.filter(function (a) { return allowed.indexOf(a.method) >= 0; }).length; }
+      function own(a) { return allowed.indexOf(a.method) >= 0; }
       function poll() {
-        if (counted() >= want || Date.now() - started >= limit) return wait(settleMs);
+        // Past the limit the case waits as long again, so that a late answer is named late
+        // here instead of landing in a later check.
+        if (inbox.filter(own).length >= want || Date.now() - started >= 2 * limit) return wait(settleMs);
         return wait(Math.min(20, limit)).then(poll);
       }
       return poll().then(function () {
         var slots = c.send.map(function (s) { return s[0] === 'CustomizeImg' ? s[1] : undefined; });
         var served = 0;
         inbox.forEach(function (a) {
-          var isExpected = allowed.indexOf(a.method) >= 0;
+          // As the game's queues do, an answer serves the oldest request still waiting for it.
+          var earlier = waiting.find(function (w) { return w.allowed.indexOf(a.method) >= 0; });
+          if (earlier) {
+            earlier.late++;
+            earlier.row.faults = earlier.row.faults.filter(function (f) { return f.indexOf('never answered') !== 0; });
+            earlier.row.faults.push(a.method + ' answered late, during the check "' + c.name + '" (limit ' + earlier.limit + ' ms)');
+            answerFaults(a, earlier.allowed).forEach(function (f) { earlier.row.faults.push(f); });
+            row(earlier.row);
+            if (earlier.late >= earlier.short) waiting.splice(waiting.indexOf(earlier), 1);
+            return;
+          }
+          // An optional answer has no deadline: one that comes during a later check is still
+          // its own command's, checked for its form there.
+          var optional = !own(a) && history.slice().reverse().find(function (h) {
+            return h.expect === 'optional' && h.allowed.indexOf(a.method) >= 0;
+          });
+          if (optional) {
+            answerFaults(a, optional.allowed).forEach(function (f) { optional.row.faults.push(f); });
+            row(optional.row);
+            return;
+          }
           var slot = a.method === 'callImgArr' ? slots[served] : undefined;
-          answerFaults(a, allowed, slot).forEach(function (f) { faults.push(f); });
-          if (isExpected) {
+          answerFaults(a, allowed, slot).forEach(function (f) { r.faults.push(f); });
+          if (own(a)) {
             served++;
-            if (a.at > limit) faults.push(a.method + ' answered late (after ' + a.at + ' ms, limit ' + limit + ' ms)');
+            if (a.at > limit) r.faults.push(a.method + ' answered late (after ' + a.at + ' ms, limit ' + limit + ' ms)');
           }
         });
         if (c.expect === 'one') {
           if (served < want) {
-            faults.push('never answered ' + c.send.map(function (s) { return s[0] + ' ' + describe(s[1]); }).join(', ') +
-              ' within ' + limit + ' ms (expected ' + allowed.join(' or ') + ')');
+            r.faults.push('never answered ' + c.send.map(function (s) { return s[0] + ' ' + describe(s[1]); }).join(', ') +
+              ' within ' + 2 * limit + ' ms (expected ' + allowed.join(' or ') + ')');
+            waiting.push({ row: r, allowed: allowed, limit: limit, short: want - served, late: 0, single: !!(c.video || c.single) });
           } else if (served > want) {
-            faults.push('answered ' + served + ' times for ' + want + ' request' + (want > 1 ? 's' : '') + ' (answered twice)');
+            r.faults.push('answered ' + served + ' times for ' + want + ' request' + (want > 1 ? 's' : '') + ' (answered twice)');
           }
         }
-        return { check: c.name, result: faults.length ? 'fail' : 'pass', fault: faults.join('; ') };
+        history.push({ row: r, allowed: allowed, expect: c.expect });
+        return row(r);
       });
     }
     return cases.reduce(function (p, c) {
       return p.then(function () { return runCase(c).then(function (r) { rows.push(r); }); });
     }, Promise.resolve()).then(function () {
-      return { rows: rows, passed: rows.every(function (r) { return r.result === 'pass'; }) };
+      var out = rows.map(function (r) { return { check: r.check, result: r.result, fault: r.fault }; });
+      return { rows: out, passed: out.every(function (r) { return r.result === 'pass'; }) };
     });
   }
 
