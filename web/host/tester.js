@@ -196,15 +196,15 @@
   }
 
   // A host for the game with one fault class: 'none', 'twice', 'late', 'never', 'fail',
-  // 'malformed'. Every command is recorded in `calls`; answers go through `deliver` (by
-  // default window.tankgame.call).
+  // 'malformed' (host.fault, which may change between requests). Every command is recorded in
+  // `calls`; answers go through `deliver` (by default window.tankgame.call).
   function scriptedHost(options) {
     options = options || {};
-    var fault = options.fault || 'none';
     var lateMs = options.lateMs || 4000;
     var deliver = options.deliver || function (e, m, t) { root.tankgame.call(e, m, t); };
-    var host = { calls: [], fault: fault };
+    var host = { calls: [], fault: options.fault || 'none' };
     function send(method, text, malformedText) {
+      var fault = host.fault;
       if (fault === 'never') return;
       var t = fault === 'malformed' && malformedText !== undefined ? malformedText : text;
       var once = function () { deliver(RECEIVER, method, t); };
@@ -220,7 +220,7 @@
       ADShowVideo: function () { video(); }
     };
     function video() {
-      if (fault === 'fail') { deliver(RECEIVER, 'callFail', 'the tester fails every video'); return; }
+      if (host.fault === 'fail') { deliver(RECEIVER, 'callFail', 'the tester fails every video'); return; }
       send('callMsg', 'success', '');
     }
     contract.commands.forEach(function (c) {
