@@ -14,7 +14,48 @@
 #include <chrono>
 #include <ostream>
 
+#ifdef __EMSCRIPTEN__
+#include "host/ClientIdeMessage.h"
+#include "platform/host/Host.h"
+#include "platform/web/PageHost.h"
+#endif
+
 namespace app {
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// In a page with a host object, the session's host is the page's: commands are recorded for
+// the snapshots, as the scripted host records them, and then go to the page's object.
+class PageSessionHost : public ScriptedHost {
+public:
+    explicit PageSessionHost(platform::Host& host)
+        : ScriptedHost(host), page_(platform::web::makePageHostTransport()) {}
+    bool call(std::string_view method, std::string_view text) override {
+        ScriptedHost::call(method, text); // records; it has no rules of its own
+        return page_->call(method, text);
+    }
+
+private:
+    std::unique_ptr<platform::HostTransport> page_;
+};
+#endif
+
+// The session's host: the scripted one, or the page's where the browser page brought one.
+ScriptedHost& installSessionHost(platform::World& world) {
+#ifdef __EMSCRIPTEN__
+    if (platform::web::pageHostPresent()) {
+        platform::Log::info("host: the page's host object answers the session");
+        platform::Host& host = world.service<platform::Host>();
+        auto owned = std::make_unique<PageSessionHost>(host);
+        ScriptedHost& ref = *owned;
+        host.setTransport(std::move(owned));
+        return ref;
+    }
+#endif
+    return ScriptedHost::install(world);
+}
+
+} // namespace
 
 void installClickSkipTest() {
     platform::ScriptedInputSource::setSkipTest([](const platform::Entity& e) {
@@ -28,7 +69,7 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
     auto script = platform::SessionScript::load(options.file);
     if (!script) return 2;
     const double lastLine = script->lastTime();
-    ScriptedHost& host = ScriptedHost::install(world);
+    ScriptedHost& host = installSessionHost(world);
     // Frames run on simulated time: pictures arrive the frame after they are asked for.
     world.service<platform::PictureDownloads>().setWaitEachFrame(true);
 
@@ -39,12 +80,31 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
     auto handler = [&](const platform::SessionLine& line) {
         switch (line.kind) {
         case platform::SessionKind::Host:
+#ifdef __EMSCRIPTEN__
+            if (dynamic_cast<PageSessionHost*>(&host)) {
+                platform::web::callGameThroughPage(ClientIdeMessage::kReceiverName, line.method,
+                                                   line.arg);
+                break;
+            }
+#endif
             host.hostCall(line.method, line.arg);
             break;
         case platform::SessionKind::HostAuto:
             if (line.video) video = *line.video;
             if (line.channel) channel = *line.channel;
             if (line.operate) operate = *line.operate;
+#ifdef __EMSCRIPTEN__
+            if (dynamic_cast<PageSessionHost*>(&host)) {
+                // The whole setting, as the fields left out keep their last value here.
+                nlohmann::json merged = line.raw;
+                merged["video"] = video;
+                merged["channel"] = channel;
+                merged["operate"] = operate;
+                platform::web::pageHostAuto(
+                    merged.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                break;
+            }
+#endif
             host.setAuto(video, channel, operate);
             break;
         case platform::SessionKind::Clock:

@@ -22,7 +22,8 @@ void touch(const fs::path& file, const std::string& text = "x") {
 // A stand-in for the browser build's tree: what a page loads beside what the build leaves.
 void makeWebBuild(const fs::path& dir, bool withPage) {
     if (withPage) touch(dir / "index.html", "<!doctype html>");
-    for (const char* served : {"tankgame.js", "tankgame.wasm", "tankgame.data", "art/logo.png"})
+    for (const char* served : {"tankgame.js", "tankgame.wasm", "tankgame.data", "art/logo.png",
+                               "host/channel.json", "host/Policy.txt"})
         touch(dir / served);
     for (const char* built : {"CMakeCache.txt", "build.ninja", "compile_commands.json",
                               "CMakeFiles/tankgame.dir/main.cpp.o", "CMakeFiles/probe/a.js"})
@@ -55,9 +56,10 @@ TEST(WebArchiveTest, TheArchiveHoldsWhatAPageLoadsAndNothingOfTheBuild) {
             runCommand("tar -tzf " + archive.string() + " | grep -v '/$'").lines;
         std::sort(files.begin(), files.end());
         const std::string top = "tankgame-web-1.2.3+git4.abcdef0/";
-        EXPECT_EQ(files, (std::vector<std::string>{top + "README.txt", top + "art/logo.png",
-                                                   top + "index.html", top + "tankgame.data",
-                                                   top + "tankgame.js", top + "tankgame.wasm"}));
+        EXPECT_EQ(files, (std::vector<std::string>{
+                             top + "README.txt", top + "art/logo.png", top + "host/Policy.txt",
+                             top + "host/channel.json", top + "index.html", top + "tankgame.data",
+                             top + "tankgame.js", top + "tankgame.wasm"}));
         const ProgramRun readme =
             runCommand("tar -xzOf " + archive.string() + " " + top + "README.txt");
         std::string text;

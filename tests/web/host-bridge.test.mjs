@@ -2,6 +2,7 @@
 // of the page and every answer comes back through tankgame.call. Few page loads, each a
 // session of several cases in turn. Needs build/web (cmake --preset web).
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import test from 'node:test';
@@ -16,11 +17,14 @@ const missing = fs.existsSync(path.join(webDir, 'host', 'index.html'))
 const R = 'ClientIdeMessage';
 
 // Plays session lines in the window of the given page; returns the snapshots and stderr.
-async function play({ lines, args = [], page, hostOptions, hostName, init, initArg, size = { width: 540, height: 960 } }) {
+// react(snapshot, page) runs for each snapshot, in order.
+async function play({ lines, args = [], page, hostOptions, hostName, init, initArg, react, size = { width: 540, height: 960 } }) {
   const file = '/tests/bridge.jsonl';
   const snaps = [];
   const err = [];
   const last = lines.at(-1).t;
+  let pending = Promise.resolve();
+  const reactions = [];
   const run = await startRun({
     args: ['--session', file, '--lang', 'en', '--clock', '2025-06-01T12:00:00Z', ...args],
     files: { [file]: lines.map((l) => JSON.stringify(l)).join('\n') + '\n' },
@@ -33,13 +37,16 @@ async function play({ lines, args = [], page, hostOptions, hostName, init, initA
     out: (line) => {
       if (!line.startsWith('{')) return;
       const j = JSON.parse(line);
-      if ('snapshot' in j) snaps.push(j);
+      if (!('snapshot' in j)) return;
+      snaps.push(j);
+      if (react) pending = pending.then(() => react(j, run.page)).then((r) => reactions.push(r), (e) => reactions.push(e));
     },
     err: (line) => err.push(line),
     beforeStart: init ? (p) => p.evaluateOnNewDocument(init, initArg) : undefined,
   });
   const outcome = await run.exited;
-  return { code: outcome.code, snaps, err };
+  await pending;
+  return { code: outcome.code, snaps, err, reactions };
 }
 
 const byLabel = (snaps) => Object.fromEntries(snaps.map((s) => [s.snapshot, s]));
@@ -48,41 +55,57 @@ const coinsDialogOpen = (s) => (s.panels ?? []).some((p) => p.name === 'GetCoins
 const channel = { moreGames: false, ysclBtn: true };
 
 test('the host page answers through the bridge', { skip: missing }, async (t) => {
-  // Videos last a second; each case sets the host's faults with its own hostauto line.
-  const { code, snaps, err } = await play({
+  // Videos last 3 s; each case sets the host's faults with its own hostauto line.
+  const { code, snaps, err, reactions } = await play({
     page: 'host/index.html',
-    hostOptions: 'video=1',
+    hostOptions: 'video=3',
+    react: async (snap, page) => {
+      if (snap.snapshot !== 'video up') return null;
+      await page.waitForSelector('#host-video:not([hidden])', { timeout: 5000 });
+      await page.click('#host-video-skip');
+      return page.$eval('#host-video', (e) => e.hidden);
+    },
     lines: [
       { t: 0, do: 'screen', w: 540, h: 960 },
       { t: 0, do: 'hostauto', channel, faults: { twice: true } },
       { t: 7, do: 'snapshot', label: 'menu' },
+      // The player skips the host's video on the host page: no pay, the dialog stays.
       { t: 7.5, do: 'click', find: 'coinsBtn' },
       { t: 8.5, do: 'click', find: 'freeBtn' },
-      { t: 11, do: 'snapshot', label: 'answered twice' },
+      { t: 9, do: 'snapshot', label: 'video up' },
+      { t: 10.5, do: 'snapshot', label: 'skipped' },
+      { t: 11.5, do: 'click', find: 'freeBtn' },
+      { t: 15.5, do: 'snapshot', label: 'answered twice' },
       // Late, after the player closed the dialog (and twice again).
-      { t: 11.2, do: 'hostauto', channel, faults: { twice: true, lateMs: 2500 } },
-      { t: 11.5, do: 'click', find: 'coinsBtn' },
-      { t: 12.5, do: 'click', find: 'freeBtn' },
-      { t: 13, do: 'click', find: 'noBtn' },
-      { t: 14.5, do: 'snapshot', label: 'closed' },
-      { t: 17.5, do: 'snapshot', label: 'late' },
+      { t: 15.7, do: 'hostauto', channel, faults: { twice: true, lateMs: 2500 } },
+      { t: 16, do: 'click', find: 'coinsBtn' },
+      { t: 17, do: 'click', find: 'freeBtn' },
+      { t: 17.5, do: 'click', find: 'noBtn' },
+      { t: 21, do: 'snapshot', label: 'closed' },
+      { t: 23.5, do: 'snapshot', label: 'late' },
       // Later still: the answer comes after the battle scene has replaced the menu.
-      { t: 17.7, do: 'hostauto', channel, faults: { lateMs: 7000 } },
-      { t: 18, do: 'click', find: 'coinsBtn' },
-      { t: 19, do: 'click', find: 'freeBtn' },
-      { t: 19.5, do: 'click', find: 'noBtn' },
-      { t: 20.5, do: 'click', find: 'playBtn' },
-      { t: 21.5, do: 'click', find: 'Level1' },
-      { t: 25, do: 'snapshot', label: 'battle' },
-      { t: 29, do: 'snapshot', label: 'answered in battle' },
+      { t: 23.7, do: 'hostauto', channel, faults: { lateMs: 7000 } },
+      { t: 24, do: 'click', find: 'coinsBtn' },
+      { t: 25, do: 'click', find: 'freeBtn' },
+      { t: 25.5, do: 'click', find: 'noBtn' },
+      { t: 26.5, do: 'click', find: 'playBtn' },
+      { t: 27.5, do: 'click', find: 'Level1' },
+      { t: 31, do: 'snapshot', label: 'battle' },
+      { t: 37, do: 'snapshot', label: 'answered in battle' },
       // A session's host line goes in through tankgame.call too.
-      { t: 29.2, do: 'host', method: 'callMsg', arg: 'stray' },
-      { t: 29.6, do: 'snapshot', label: 'stray' },
-      { t: 29.7, do: 'quit' },
+      { t: 37.2, do: 'host', method: 'callMsg', arg: 'stray' },
+      { t: 37.6, do: 'snapshot', label: 'stray' },
+      { t: 37.7, do: 'quit' },
     ],
   });
   assert.equal(code, 0, err.slice(-5).join('\n'));
   const s = byLabel(snaps);
+  await t.test('a video skipped on the host page pays nothing and keeps the dialog', () => {
+    assert.deepEqual(reactions.filter((r) => r !== null), [true], 'the video screen closed on its button');
+    assert.equal(s.skipped.wallet.Coins, 0);
+    assert.equal(coinsDialogOpen(s.skipped), true);
+    assert.ok(s.skipped.log.includes('err：closed'), s.skipped.log.join(' / '));
+  });
   await t.test('a video answered twice pays once', () => {
     assert.equal(s.menu.scene, 'MainScene');
     assert.equal(s.menu.wallet.Coins, 0);
@@ -228,4 +251,76 @@ test('the host object\'s name comes from the address', { skip: missing }, async 
     assert.ok(!log.some((l) => l.includes('the default name was used')));
     assert.ok(log.some((l) => l.startsWith("host (page): the host has no method") || l.startsWith("the host has no method 'ADShowNative'")), 'missing methods are logged');
   });
+});
+
+// The native host tests' sessions, headless in the browser with our host answering only as
+// their hostauto lines say: the snapshots match the native runner's, host calls included.
+const nativeProgram = process.env.TANKGAME_NATIVE || path.join(path.dirname(webDir), 'debug', 'tankgame');
+const fixtures = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../fixtures/sessions');
+const resources = process.env.TANKGAME_RESOURCES || path.resolve(fixtures, '../../../resources');
+
+function nativeRun(args) {
+  return new Promise((resolve) => {
+    const child = spawn(nativeProgram, ['--headless', '--resources', resources, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let stdout = '';
+    child.stdout.on('data', (d) => (stdout += d));
+    child.stderr.resume();
+    child.on('close', (code) => resolve({ code, lines: stdout.split('\n').filter(Boolean) }));
+  });
+}
+
+async function browserRun(args, files) {
+  const lines = [];
+  const hostScript = fs.readFileSync(path.join(webDir, 'host', 'host.js'), 'utf8');
+  const run = await startRun({
+    args: ['--headless', ...args],
+    files,
+    webDir,
+    out: (l) => lines.push(l),
+    err: () => {},
+    beforeStart: async (page) => {
+      await page.evaluateOnNewDocument(hostScript);
+      await page.evaluateOnNewDocument(() => {
+        window.TankGameHost = window.createSimHost({ scripted: true, log: () => {} });
+      });
+    },
+  });
+  return { code: (await run.exited).code, lines };
+}
+
+const snapshotsOf = (lines) =>
+  lines.filter((l) => l.startsWith('{')).map((l) => JSON.parse(l)).filter((j) => 'snapshot' in j).map(({ log, ...rest }) => rest);
+
+test('the native host sessions give the same snapshots through the page\'s host', { skip: missing || (!fs.existsSync(nativeProgram) && `no native program at ${nativeProgram}`) }, async (t) => {
+  const clock = ['--clock', '2025-06-01T12:00:00Z'];
+  const cases = [
+    ['lucky_bag.jsonl', ['--level', '1', '--seed', '4', ...clock]],
+    ['lucky_bag_rain.jsonl', ['--scene', 'MainScene', '--seed', '4', ...clock]],
+    ['prize_wheel.jsonl', ['--scene', 'MainScene', '--lang', 'en', '--pref', 'TestCoins=500', '--seed', '5', ...clock]],
+    ['pack_take.jsonl', ['--scene', 'MainScene', '--seed', '3', ...clock]],
+    ['sign_calendar.jsonl', ['--scene', 'MainScene', '--lang', 'en', '--clock', '2026-03-10T10:00:00']],
+    ['settings_dialog.jsonl', ['--scene', 'MainScene', '--lang', 'en', ...clock]],
+    ['menu_round_trip.jsonl', ['--autoplay', '--seed', '3', ...clock]],
+    ['battle_start.jsonl', ['--level', '1', '--seed', '3', ...clock]],
+    ['autoplay_pickups.jsonl', ['--level', '1', '--autoplay', '--seed', '3', ...clock]],
+    ['upgrade_buy.jsonl', ['--level', '1', '--seed', '3', '--pref', 'TestCoins=150', '--pref', 'TankUpgradeNum3=14', ...clock]],
+  ];
+  const next = async () => {
+    for (let c = cases.shift(); c; c = cases.shift()) {
+      const [name, args] = c;
+      const file = path.join(fixtures, name);
+      const sessionArgs = [...args, '--session', file];
+      const [mine, theirs] = await Promise.all([browserRun(sessionArgs, { [file]: fs.readFileSync(file, 'utf8') }), nativeRun(sessionArgs)]);
+      await t.test(name, () => {
+        assert.equal(mine.code, theirs.code);
+        assert.ok(mine.lines.some((l) => l.includes("host: the page's host object answers the session")), 'the page\'s host answered');
+        const a = snapshotsOf(mine.lines);
+        const b = snapshotsOf(theirs.lines);
+        assert.ok(b.length >= 2, `${b.length} native snapshots`);
+        assert.ok(b.some((s) => s.host_calls.length > 0), 'the session talks to the host');
+        assert.deepEqual(a, b);
+      });
+    }
+  };
+  await Promise.all([next(), next()]);
 });

@@ -184,3 +184,18 @@ test('the host has a method for every command the game knows', () => {
   host.ADShowVideo(undefined);
   assert.deepEqual(host.calls.at(-1), ['ADShowVideo', ''], 'a command without a text is recorded as empty text');
 });
+
+test('scripted: only what the session\'s hostauto lines say is answered', () => {
+  const { host, sent, shown, time } = make({ scripted: true, channel: { a: 1 }, operateChance: 1, pictures: { 1: 'QUJD' }, nativeAds });
+  for (const [m, t] of [['ADShowVideo', 'Coins'], ['onChannelInfo', ''], ['onReqOperate', '1'], ['CustomizeImg', '1'],
+    ['ADShowNative', '103'], ['ADShowAlert', 'hi'], ['YinSiZhengCeVal', '']]) host[m](t);
+  time.advance(60000);
+  assert.deepEqual(sent, [], 'nothing without a hostauto line');
+  assert.deepEqual(shown.toasts, []);
+  assert.equal(host.calls.length, 7, 'every command is still recorded');
+  host.hostauto({ video: 'success', channel: { b: 1 }, operate: 'Lucky bag rain' });
+  host.ADShowVideo('Coins');
+  host.onChannelInfo('');
+  host.onReqOperate('1');
+  assert.deepEqual(sent, [[R, 'callMsg', 'success'], [R, 'callChannel', '{"b":1}'], [R, 'callAcceptOperate', 'Lucky bag rain']]);
+});

@@ -14,6 +14,9 @@
 //   navigator.vibrate, logout as a toast, quit through options.ui.quit.
 // Fault switches (options.faults) make it a bad host on purpose: twice (every answer sent twice),
 // lateMs (every answer that much later), never (no answer at all), fail (videos fail).
+// With options.scripted it answers only as a session's hostauto lines say (videos, channel
+// options, operate offers), as the headless runner's scripted host does, so that a session
+// gives the same snapshots as there.
 // A plain browser script (window.createSimHost) that node can load too (module.exports).
 (function (root) {
   'use strict';
@@ -57,6 +60,7 @@
     // Session overrides, as a session's hostauto line sets them.
     var auto = { video: 'none', channel: undefined, operate: '' };
     var video = null; // { reason, seconds, timer }
+    var scripted = !!options.scripted;
     var host = { calls: [], answers: [] };
 
     function toast(text) {
@@ -99,6 +103,7 @@
     function showVideo(reason) {
       if (auto.video === 'success') return answer('callMsg', 'success');
       if (auto.video === 'fail') return answer('callFail', 'fail');
+      if (scripted) return; // parked until a session's host line answers it
       // A second request takes over the screen, as the game's one video slot does.
       if (video) clearTimer(video.timer);
       video = { reason: reason, seconds: config.videoSeconds, started: now() };
@@ -119,6 +124,8 @@
       var offer = '';
       if (auto.operate) {
         if (auto.operate !== 'none') offer = auto.operate;
+      } else if (scripted) {
+        return;
       } else if ((now() - started) / 1000 < config.quietSeconds) {
         log('host: operate request ' + type + ' left unanswered (a first launch)');
       } else if (random() < config.operateChance) {
@@ -146,7 +153,9 @@
       ADShowVideo: showVideo,
       TestADShowVideo: showVideo,
       onChannelInfo: function () {
-        if (auto.channel === undefined) answer('callChannel', config.channel);
+        if (auto.channel === undefined) {
+          if (!scripted) answer('callChannel', config.channel);
+        }
         else if (auto.channel !== null) answer('callChannel', auto.channel);
       },
       CustomizeImg: function (slot) { answer('callImgArr', pictureAnswer(slot)); },
@@ -189,10 +198,12 @@
       commands['icon_' + m] = function (text) { report('icon_' + m, text); };
     });
 
+    var sessionAnswers = ['ADShowVideo', 'TestADShowVideo', 'onChannelInfo', 'onReqOperate'];
     Object.keys(commands).forEach(function (method) {
       host[method] = function (text) {
         text = text === undefined || text === null ? '' : String(text);
         host.calls.push([method, text]);
+        if (scripted && sessionAnswers.indexOf(method) < 0) return;
         commands[method](text);
       };
     });
