@@ -2,6 +2,7 @@
 
 #include "host/ClientIde.h"
 #include "host/ClientIdeSystem.h"
+#include "host/HostContract.h"
 #include "host/QELNaviteAdData.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
@@ -435,6 +436,8 @@ void ClientIdeMessage::AdjustCanvasScalers(const std::string& info) {
 // ------------------------------------------------------------------------ dispatch
 
 bool ClientIdeMessage::onMessage(std::string_view name, const MessageArg& arg) {
+    // Only what host developers are told of is answered.
+    if (!HostContract::answer(name)) return false;
     using Handler = void (ClientIdeMessage::*)(const std::string&);
     struct Entry {
         std::string_view name;

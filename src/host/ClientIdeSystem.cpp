@@ -2,6 +2,7 @@
 
 #include "host/ClientIde.h"
 #include "host/ClientIdeMessage.h"
+#include "host/HostContract.h"
 #include "platform/core/World.h"
 #include "platform/host/Host.h"
 #include "platform/log/Log.h"
@@ -30,6 +31,9 @@ void ClientIdeSystem::ClientCell(std::string_view name, std::string_view paramet
         Log::error("host command '{}' not sent: no world is running", name);
         return;
     }
+    // Sent all the same: the host may know it, but host developers were never told of it.
+    if (!HostContract::command(name))
+        Log::error("host command '{}' is not in the host contract (docs/host-contract.md)", name);
     if (!world->service<platform::Host>().call(name, parameter))
         Log::error("the host has no method '{}' (parameter '{}')", name, parameter);
 }
