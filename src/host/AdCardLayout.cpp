@@ -7,6 +7,7 @@
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerEvent.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
@@ -26,7 +27,10 @@ using platform::Rect;
 namespace {
 
 constexpr std::size_t kMax = AdCardLayout::kMaxControls;
-constexpr std::size_t kPlaceMax = 2 * kMax; // controls and texts together
+constexpr std::size_t kPlaceMax = 3 * kMax; // controls, texts and pictures together
+// A card clear of the dialog's pictures too is taken while it is at least this share of the
+// size it could have over them.
+constexpr float kClearShare = 0.8f;
 // A pointer target larger than this share of the screen is a backdrop, not a control.
 constexpr float kBackdropShare = 0.5f;
 // A shown picture catching touches over this share of the screen is a dialog's dimmer.
@@ -51,6 +55,11 @@ bool isControl(const platform::Entity& e) {
 bool isText(const platform::Entity& e) {
     const auto* label = e.getComponent<platform::TextLabel>();
     return label && label->enabled() && !label->text().empty() && label->drawColor().w > 0.0f;
+}
+
+bool isPicture(const platform::Entity& e) {
+    const auto* image = e.getComponent<platform::Image>();
+    return image && image->enabled() && image->drawColor().w > 0.0f;
 }
 
 bool isDimmer(const platform::Entity& e, const Rect& r, float dimmerArea) {
@@ -78,6 +87,7 @@ struct List {
 struct Walk {
     List controls;
     List texts;
+    List pictures;
     float backdropArea;
     float dimmerArea;
 
@@ -94,12 +104,14 @@ struct Walk {
             const Rect r = AdCardLayout::RestingRect(*rt);
             const float area = r.width() * r.height();
             // What a dimmer darkens cannot be touched while its dialog is up.
-            if (isDimmer(e, r, dimmerArea)) controls.n = texts.n = 0;
+            if (isDimmer(e, r, dimmerArea)) controls.n = texts.n = pictures.n = 0;
             if (area > 0.0f && area <= backdropArea) {
                 if (isControl(e))
                     controls.add(r);
                 else if (isText(e))
                     texts.add(r);
+                else if (isPicture(e))
+                    pictures.add(r);
             }
         }
         for (const platform::Entity* child : e.children()) visit(*child, blocks);
@@ -185,11 +197,12 @@ Rect AdCardLayout::RestingRect(const platform::RectTransform& rect) {
 
 AdCardLayout::Found AdCardLayout::Collect(const platform::Entity& skip,
                                           std::array<Rect, kMax>& controls,
-                                          std::array<Rect, kMax>& texts) {
+                                          std::array<Rect, kMax>& texts,
+                                          std::array<Rect, kMax>& pictures) {
     platform::UiSystem& ui = skip.world().service<platform::UiSystem>();
     const glm::vec2 screen = ui.screenSize();
     const float area = screen.x * screen.y;
-    Walk walk{{controls}, {texts}, area * kBackdropShare, area * kDimmerShare};
+    Walk walk{{controls}, {texts}, {pictures}, area * kBackdropShare, area * kDimmerShare};
     for (const platform::Canvas* canvas : ui.canvases()) {
         const platform::Entity& root = canvas->entity();
         // The ad canvases: neither card makes room for the other.
@@ -200,7 +213,7 @@ AdCardLayout::Found AdCardLayout::Collect(const platform::Entity& skip,
         platform::Log::warn("AdCardLayout: more than {} controls or texts on screen; the card "
                             "makes room for the first {}",
                             kMax, kMax);
-    return {walk.controls.n, walk.texts.n};
+    return {walk.controls.n, walk.texts.n, walk.pictures.n};
 }
 
 bool AdCardLayout::Apply(platform::RectTransform& card, glm::vec2 naturalSize) {
@@ -209,18 +222,25 @@ bool AdCardLayout::Apply(platform::RectTransform& card, glm::vec2 naturalSize) {
     const auto* root = canvas ? canvas->getComponent<platform::RectTransform>() : nullptr;
     if (!root || root->size().x <= 0.0f) return false;
     // One card is laid out at a time, on the engine's one thread.
-    static std::array<Rect, kMax> controls, texts;
-    static std::array<Rect, 2 * kMax> both;
-    const Found found = Collect(canvas->entity(), controls, texts);
-    std::copy_n(controls.begin(), found.controls, both.begin());
-    std::copy_n(texts.begin(), found.texts, both.begin() + std::ptrdiff_t(found.controls));
+    static std::array<Rect, kMax> controls, texts, pictures;
+    static std::array<Rect, kPlaceMax> all; // controls, then texts, then pictures
+    const Found found = Collect(canvas->entity(), controls, texts, pictures);
+    std::copy_n(controls.begin(), found.controls, all.begin());
+    std::copy_n(texts.begin(), found.texts, all.begin() + std::ptrdiff_t(found.controls));
+    std::copy_n(pictures.begin(), found.pictures,
+                all.begin() + std::ptrdiff_t(found.controls + found.texts));
     const Rect screen = root->screenRect();
     const float pixelsPerUnit = screen.width() / root->size().x;
     const float margin = kMarginShare * std::min(screen.width(), screen.height());
     const glm::vec2 preferred(screen.center().x, screen.min.y);
     const glm::vec2 size = (naturalSize + 2.0f * kCloseOverhang) * pixelsPerUnit;
-    Placement p = Place(std::span<const Rect>(both.data(), found.controls + found.texts), screen,
+    Placement p = Place(std::span<const Rect>(all.data(), found.controls + found.texts), screen,
                         size, margin, preferred);
+    // Beside the dialog rather than over its frame and icons, unless that costs much size.
+    const Placement clear =
+        Place(std::span<const Rect>(all.data(), found.controls + found.texts + found.pictures),
+              screen, size, margin, preferred);
+    if (clear.fits && (!p.fits || clear.scale >= kClearShare * p.scale)) p = clear;
     // With no room clear of the texts the card hides as little of them as it can.
     if (!p.fits)
         p = Place(std::span<const Rect>(controls.data(), found.controls), screen, size, margin,
