@@ -234,6 +234,13 @@ TEST_P(AdCardPanelsTest, NoControlOrTextOfAPanelOpenWithTheCardLiesUnderIt) {
         for (const platform::TextLabel* text : told)
             EXPECT_FALSE(overlap(placed, AdCardLayout::RestingRect(*text->rectTransform())))
                 << text->entity().path() << " '" << text->text() << "'";
+        // A wide screen has room beside the dialog: the card stays off its frame.
+        if (GetParam().width > GetParam().height) {
+            const platform::Entity* frame = panel->find("Form/Frame");
+            ASSERT_NE(frame, nullptr);
+            EXPECT_FALSE(overlap(placed, AdCardLayout::RestingRect(
+                                             *frame->getComponent<platform::RectTransform>())));
+        }
         // Whatever lies under the card's middle is the card's, not the panel's.
         platform::Entity* hit = world.service<platform::UiSystem>().raycast(placed.center());
         ASSERT_NE(hit, nullptr);
