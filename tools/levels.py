@@ -11,7 +11,7 @@ import pathlib
 
 LEVELS = ["Outskirts", "Farmland", "River Crossing", "Canyon", "Old Factory", "Fortress", "Capital"]
 HEALTH0, HEALTH_GROWTH = 70.0, 1.01  # unit health at step k: HEALTH0 * HEALTH_GROWTH**k
-DAMAGE0, DAMAGE_STEP = 10.0, 0.1  # damage per shot at step k: DAMAGE0 + DAMAGE_STEP * k
+DAMAGE0, DAMAGE_STEP = 10.5, 0.1  # damage per shot at step k: DAMAGE0 + DAMAGE_STEP * k
 WAVE_NUM = lambda k: 3 + k // 7  # waves
 NPC_NUM = lambda k: 4 + k // 7  # units per wave: how many press at once
 UNITS = lambda k: 16 + 0.7 * k  # the smooth line of units per sub-level the health follows
@@ -41,8 +41,9 @@ def groups(k, level, sub):
     boss_sub = is_boss_sub(level, sub)
     n = NPC_NUM(k)
     kinds = [kind for kind, (_, _, first) in KINDS.items() if first <= k]
-    # A kind comes in rare and grows common.
-    weights = {1: 3, 2: 3 + k // 8, 3: 1 + k // 6, 4: 1 + (sub == 2) + k // 14, 5: 1 + k // 16}
+    # A kind comes in rare and grows common. The heavy kind 3 grows slowly: one more of it per
+    # six steps made 5-1 and 7-1 walls that new players lost five or six times in a row.
+    weights = {1: 3, 2: 3 + k // 8, 3: 1 + k // 8, 4: 1 + (sub == 2) + k // 14, 5: 1 + k // 16}
     health = HEALTH0 * HEALTH_GROWTH**k * UNITS(k) / (n * WAVE_NUM(k))
     damage = DAMAGE0 + DAMAGE_STEP * k
     out = [

@@ -83,9 +83,13 @@ void SimulatedHost::Config::loadNativeAds() {
             }
         return ad.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     };
-    if (const auto it = j.find("codes"); it != j.end() && it->is_array())
-        for (const auto& code : *it)
-            if (code.is_string()) nativeCodes.push_back(code.get<std::string>());
+    auto codes = [&](const char* key, std::vector<std::string>& out) {
+        if (const auto it = j.find(key); it != j.end() && it->is_array())
+            for (const auto& code : *it)
+                if (code.is_string()) out.push_back(code.get<std::string>());
+    };
+    codes("codes", nativeCodes);
+    codes("hide", hideCodes);
     if (const auto it = j.find("ads"); it != j.end() && it->is_array())
         for (const auto& ad : *it)
             if (ad.is_object()) nativeAds.push_back(record(ad));
@@ -170,11 +174,14 @@ bool SimulatedHost::call(std::string_view method, std::string_view text) {
             answer("callAcceptOperate", offer);
         }
     } else if (method == ClientIde::Native || method == ClientIde::TestNative) {
-        const auto& codes = config_.nativeCodes;
-        if (!config_.nativeAds.empty() &&
-            std::find(codes.begin(), codes.end(), text) != codes.end()) {
+        const auto listed = [&](const std::vector<std::string>& codes) {
+            return std::find(codes.begin(), codes.end(), text) != codes.end();
+        };
+        if (!config_.nativeAds.empty() && listed(config_.nativeCodes)) {
             answer("callNaviteData", config_.nativeAds[nextNativeAd_ % config_.nativeAds.size()]);
             ++nextNativeAd_;
+        } else if (listed(config_.hideCodes)) {
+            answer("hideNavite", std::nullopt);
         }
     } else if (method == ClientIde::iconNative) {
         if (!config_.iconAd.empty()) answer("callIconNaviteData", config_.iconAd);

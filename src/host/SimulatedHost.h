@@ -30,9 +30,11 @@ class Host;
 //   chance;
 // - native ads come from "NativeAds.json" in the host folder: a native-ad request
 //   ("ADShowNative", "TestADShowNative") whose code the file lists is answered with its next
-//   advertisement (callNaviteData), an icon request ("showIconNavtive") with its icon
-//   advertisement (callIconNaviteData), "ADHideNative" with hideNavite; picture addresses
-//   that are plain file names are pictures of the host folder; the game's reports
+//   advertisement (callNaviteData), one whose code it lists under "hide" (going home, back
+//   into the battle: the dialog the card came with is gone) with hideNavite, an icon request
+//   ("showIconNavtive") with its icon advertisement (callIconNaviteData), "ADHideNative" with
+//   hideNavite; picture addresses that are plain file names are pictures of the host folder; the
+//   game's reports
 //   ("reportAdShow", "icon_reportAdClick", ...) are the host's bookkeeping, which a real host
 //   never shows: they are logged, and show as toasts only with `showReports`;
 // - alerts and toasts show as toasts, logout shows one, quit asks the program to end;
@@ -56,6 +58,7 @@ public:
         // From NativeAds.json: the native-ad codes answered, the records (JSON texts, picture
         // file names already made file addresses) and the icon record (empty: none).
         std::vector<std::string> nativeCodes;
+        std::vector<std::string> hideCodes; // native-ad codes that take the card down
         std::vector<std::string> nativeAds;
         std::string iconAd;
 

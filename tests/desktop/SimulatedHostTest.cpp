@@ -195,7 +195,7 @@ namespace {
 
 TEST_F(SimulatedHostTest, OffersTheNativeAdsOfItsFolderWithLocalPictures) {
     file("NativeAds.json", R"(// comments are fine
-        {"codes": ["103"],
+        {"codes": ["103"], "hide": ["106"],
          "ads": [{"code": 200, "adList": [{"adId": "a", "imgUrlList": ["Ads/B.png", "http://x/y.png"]}]},
                  {"code": 200, "adList": [{"adId": "b"}]}],
          "icon": {"code": 200, "adList": [{"adId": "i", "icon": "I.png"}], "icon": {"type": 2}}})");
@@ -223,6 +223,22 @@ TEST_F(SimulatedHostTest, OffersTheNativeAdsOfItsFolderWithLocalPictures) {
     EXPECT_EQ(got[0].first, "callIconNaviteData");
     host.call("ADHideNative", "");
     EXPECT_EQ(answers(), (Answers{{"hideNavite", ""}}));
+    host.call("ADShowNative", "106"); // going home: the card's dialog is gone
+    EXPECT_EQ(answers(), (Answers{{"hideNavite", ""}}));
+}
+
+TEST_F(SimulatedHostTest, TheShippedHostTakesItsCardDownAtHomeAndBackInTheBattle) {
+    SimulatedHost& host =
+        install(SimulatedHost::Config::load(std::filesystem::path(TANK_RESOURCE_DIR) / "Host", {}));
+    host.call("TestADShowNative", "103");
+    auto got = answers();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, "callNaviteData");
+    for (const char* code : {"106", "108"}) {
+        SCOPED_TRACE(code);
+        host.call("ADShowNative", code);
+        EXPECT_EQ(answers(), (Answers{{"hideNavite", ""}}));
+    }
 }
 
 TEST_F(SimulatedHostTest, TheGamesAdReportsAreLoggedAndToastOnlyWithTheDeveloperSwitch) {

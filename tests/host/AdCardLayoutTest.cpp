@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/BrawnManager.h"
@@ -83,6 +84,17 @@ TEST(AdCardPlaceTest, TheMarginIsKeptFromControlsAndEdges) {
     EXPECT_LE(p.center.y + half, 480.0f + 1e-3f);
 }
 
+TEST(AdCardPlaceTest, ACappedCardTakesItsCapNearestTheBottomCentre) {
+    // The fallback where nothing clear of the texts is big enough: the smallest card.
+    const Rect screen{{0, 0}, {1000, 1000}};
+    const std::vector<Rect> controls{{{0, 0}, {300, 1000}}};
+    const auto p = AdCardLayout::Place(controls, screen, {400, 300}, 0, {500, 0}, 0.45f);
+    ASSERT_TRUE(p.fits);
+    EXPECT_NEAR(p.scale, 0.45f, 1e-4f);
+    EXPECT_NEAR(p.center.x, 500.0f, 0.5f);
+    EXPECT_NEAR(p.center.y, 300 * 0.45f * 0.5f, 0.5f);
+}
+
 // ---------------------------------------------------------- every panel that opens with a card
 
 struct Screen {
@@ -118,55 +130,83 @@ protected:
                                       {"creativeType", 5}}}}};
         host.hostCall("callNaviteData", ad.dump());
     }
-    // Every control a player could touch on the panel canvas.
-    std::vector<const platform::RectTransform*> controls() {
+    // Every control a player could touch on the panel canvas: what a dialog's dimmer covers
+    // is out of reach. Asked with the card out of the way.
+    std::vector<const platform::RectTransform*> controls(platform::Entity& card) {
         std::vector<const platform::RectTransform*> out;
         platform::Entity* canvas = UIManager::Instance().canvasTrans.get();
+        std::vector<platform::Entity*> all;
+        auto take = [&](auto* component) { all.push_back(&component->entity()); };
         std::vector<platform::Button*> buttons;
         canvas->getComponentsInChildren<platform::Button>(buttons, false);
-        for (const platform::Button* b : buttons)
-            out.push_back(b->entity().getComponent<platform::RectTransform>());
+        for (platform::Button* b : buttons) take(b);
         std::vector<platform::Slider*> sliders;
         canvas->getComponentsInChildren<platform::Slider>(sliders, false);
-        for (const platform::Slider* s : sliders)
-            out.push_back(s->entity().getComponent<platform::RectTransform>());
+        for (platform::Slider* s : sliders) take(s);
         std::vector<platform::Toggle*> toggles;
         canvas->getComponentsInChildren<platform::Toggle>(toggles, false);
-        for (const platform::Toggle* t : toggles)
-            out.push_back(t->entity().getComponent<platform::RectTransform>());
-        std::erase(out, nullptr);
+        for (platform::Toggle* t : toggles) take(t);
+        card.setActive(false);
+        auto& ui = world.service<platform::UiSystem>();
+        for (platform::Entity* e : all) {
+            const auto* rt = e->getComponent<platform::RectTransform>();
+            if (!rt) continue;
+            const platform::Entity* hit = ui.raycast(rt->screenRect().center());
+            bool reached = false;
+            for (; hit && !reached; hit = hit->parent()) reached = hit == e;
+            if (reached) out.push_back(rt);
+        }
+        card.setActive(true);
+        return out;
+    }
+    // The shown texts of a panel (its stars are texts too).
+    static std::vector<const platform::TextLabel*> texts(platform::Entity& panel) {
+        std::vector<platform::TextLabel*> labels;
+        panel.getComponentsInChildren<platform::TextLabel>(labels, false);
+        std::vector<const platform::TextLabel*> out;
+        for (const platform::TextLabel* l : labels)
+            if (!l->text().empty() && l->drawColor().w > 0.0f) out.push_back(l);
         return out;
     }
 };
 
-TEST_P(AdCardPanelsTest, NoControlOfAPanelOpenWithTheCardLiesUnderIt) {
+TEST_P(AdCardPanelsTest, NoControlOrTextOfAPanelOpenWithTheCardLiesUnderIt) {
     struct Case {
         const char* panel;
         std::function<void()> open;
+        std::function<platform::Entity*()> panelEntity;
+        std::size_t controls; // at least, that a player can touch
+    };
+    auto entityOf = [this](auto* component) -> platform::Entity* {
+        return component ? &component->entity() : nullptr;
     };
     const Case cases[] = {
         {"win",
          [this] {
              battle();
              UIManager::Instance().ShowPanel<WinPanel>();
-         }},
+         },
+         [&] { return entityOf(world.findComponent<WinPanel>()); }, 3},
         {"revive",
          [this] {
              battle();
              OldUIManager::ResurrectionNum = 0;
              UIManager::Instance().ShowPanel<LostPanel>();
-         }},
+         },
+         [&] { return entityOf(world.findComponent<LostPanel>()); }, 3},
         {"loss",
          [this] {
              battle();
              OldUIManager::ResurrectionNum = LostPanel::kRevivesPerBattle;
              UIManager::Instance().ShowPanel<LostPanel>();
-         }},
+         },
+         [&] { return entityOf(world.findComponent<LostPanel>()); }, 2},
         {"settings",
          [this] {
              start("MainScene");
              UIManager::Instance().ShowPanel<SettingPanel>();
-         }},
+         },
+         [&] { return entityOf(world.findComponent<SettingPanel>()); }, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
@@ -182,10 +222,25 @@ TEST_P(AdCardPanelsTest, NoControlOfAPanelOpenWithTheCardLiesUnderIt) {
         const Rect placed = card->screenRect();
         const float shortSide = float(std::min(GetParam().width, GetParam().height));
         EXPECT_GE(placed.width(), 0.4f * shortSide) << "a card big enough to read";
-        const auto all = controls();
-        EXPECT_GT(all.size(), 3u);
+        const auto all = controls(card->entity());
+        EXPECT_GE(all.size(), c.controls);
         for (const platform::RectTransform* control : all)
             EXPECT_FALSE(overlap(placed, control->screenRect())) << control->entity().path();
+        // Nor does it hide what the panel tells: its titles, stars, coins and kills.
+        platform::Entity* panel = c.panelEntity();
+        ASSERT_NE(panel, nullptr);
+        const auto told = texts(*panel);
+        EXPECT_GT(told.size(), 3u);
+        for (const platform::TextLabel* text : told)
+            EXPECT_FALSE(overlap(placed, AdCardLayout::RestingRect(*text->rectTransform())))
+                << text->entity().path() << " '" << text->text() << "'";
+        // A wide screen has room beside the dialog: the card stays off its frame.
+        if (GetParam().width > GetParam().height) {
+            const platform::Entity* frame = panel->find("Form/Frame");
+            ASSERT_NE(frame, nullptr);
+            EXPECT_FALSE(overlap(placed, AdCardLayout::RestingRect(
+                                             *frame->getComponent<platform::RectTransform>())));
+        }
         // Whatever lies under the card's middle is the card's, not the panel's.
         platform::Entity* hit = world.service<platform::UiSystem>().raycast(placed.center());
         ASSERT_NE(hit, nullptr);

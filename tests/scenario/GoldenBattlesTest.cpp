@@ -19,8 +19,8 @@ struct GoldenBattle {
 // The sweep's settings: starting upgrades, ten minutes at most.
 constexpr GoldenBattle kBattles[] = {
     {1, 1, "win", "92652700f0fbd47f"},   {1, 2, "win", "e745230a0ea41bff"},
-    {10, 1, "lose", "23c4a203829a28e4"}, {10, 2, "win", "d2c51ce10abb65f8"},
-    {20, 1, "lose", "e78247a156772bcb"}, {20, 2, "lose", "ef463728beea7e82"},
+    {10, 1, "lose", "18299a1e66d46dd2"}, {10, 2, "lose", "c41d6b734416b46a"},
+    {20, 1, "lose", "80ff95102157aabc"}, {20, 2, "lose", "106273525ab044ce"},
 };
 
 class GoldenBattlesTest : public testing::TestWithParam<GoldenBattle> {};

@@ -25,6 +25,9 @@ float CanvasScaler::scaleFor(glm::vec2 screen, glm::vec2 reference, float match)
 
 float CanvasScaler::scaleFactorFor(glm::vec2 screen) const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    if (screen.x > screen.y && landscapeReferenceResolution.x > 0.0f &&
+        landscapeReferenceResolution.y > 0.0f)
+        return scaleFor(screen, landscapeReferenceResolution, 1.0f);
     return scaleFor(screen, referenceResolution, matchWidthOrHeight);
 }
 

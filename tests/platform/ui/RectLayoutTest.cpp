@@ -187,6 +187,29 @@ TEST(CanvasScalerLayout, MatchByWidthOrHeightSizesTheCanvasAndItsElements) {
     }
 }
 
+TEST(CanvasScalerMath, ALandscapeReferenceMatchesTheHeightOfWideScreensOnly) {
+    CanvasScaler scaler;
+    scaler.referenceResolution = {1080, 1920};
+    scaler.matchWidthOrHeight = 0.0f;
+    struct Case {
+        glm::vec2 landscape, screen;
+        float match, expected;
+    } cases[] = {
+        {{0, 0}, {1280, 720}, 1.0f, 0.375f},        // none: the phone's design, by height
+        {{2560, 1440}, {1280, 720}, 0.0f, 0.5f},    // wide: its height, whatever the match
+        {{2560, 1440}, {1280, 720}, 1.0f, 0.5f},    //
+        {{2560, 1440}, {1024, 768}, 0.0f, 0.5333f}, // 4:3 still by height
+        {{2560, 1440}, {540, 960}, 0.0f, 0.5f},     // upright keeps the phone's design
+        {{2560, 1440}, {800, 800}, 0.0f, 0.7407f},  // square is not landscape
+    };
+    for (const Case& c : cases) {
+        scaler.landscapeReferenceResolution = c.landscape;
+        scaler.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(scaler.scaleFactorFor(c.screen), c.expected, 1e-4f)
+            << c.screen.x << "x" << c.screen.y << " landscape " << c.landscape.x;
+    }
+}
+
 // -------------------------------------------------------------------------- widgets' state
 
 TEST_F(RectTest, SliderValueDrivesItsFillAndPointerSetsIt) {
