@@ -204,6 +204,8 @@ bool DesktopLoop::frame() {
         web::firstFrameDrawn();
 #endif
     }
+    // Out of the frame's way: storage for bursts beyond what anything reserved.
+    s.world->growAhead();
     pace(p.start, p.drawn);
     if (p.drawn && s.loopFrames > 0) ++s.clock.drawn;
     running = measure(p.start, p.finish) && running;
