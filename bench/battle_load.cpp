@@ -4,7 +4,8 @@
 // volleys, and 20 pickups lying out of reach. One iteration is one World::step(1/60 s). Counters:
 // median and p99 frame time (ms), the same in the thread's CPU time (cpu_*: on a shared machine
 // the wall-clock p99 is mostly the scheduler taking the core away), heap allocations and bytes
-// per frame, and the load itself.
+// per frame (inside the step; and apart, those of growing storage between frames), and the load
+// itself.
 //
 // Allocation sources: run under gdb with `break tank_bench_frame_allocation` (hit only for
 // allocations inside a measured frame) and take backtraces.
@@ -260,10 +261,12 @@ void topUpPickups(int& next) {
 }
 
 // Outside the measured step: the tank stays alive, skill volleys start on schedule, pickups
-// are topped up.
+// are topped up, and the world grows its storage ahead of need as the game's loops do between
+// frames (the allocations that takes are counted apart).
 struct Keeper {
     double nextSkill = 0.0;
     int nextPickup = 0;
+    std::uint64_t growAllocations = 0;
 
     void between(platform::World& world) {
         PlayerManager::playerHP = PlayerManager::playerMaxHP;
@@ -272,6 +275,9 @@ struct Keeper {
             nextSkill = world.time().time + kSkillPeriodSeconds;
         }
         topUpPickups(nextPickup);
+        const std::uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        world.growAhead();
+        growAllocations += gAllocations.load(std::memory_order_relaxed) - before;
     }
 };
 
@@ -310,6 +316,7 @@ void BM_BattleFrameAtFullLoad(benchmark::State& state) {
             keeper.between(world);
             world.step(kFrame);
         }
+        keeper.growAllocations = 0;
 
         std::vector<double> frameMs, frameCpuMs;
         std::vector<std::uint64_t> frameAllocs;
@@ -356,6 +363,8 @@ void BM_BattleFrameAtFullLoad(benchmark::State& state) {
         state.counters["frames_allocating_pct"] =
             100.0 * static_cast<double>(framesAllocating) / frames;
         state.counters["bytes_per_frame"] = static_cast<double>(bytes) / frames;
+        state.counters["grow_allocs_per_frame"] =
+            static_cast<double>(keeper.growAllocations) / frames;
         state.counters["enemies"] = enemies / frames;
         state.counters["projectiles"] = projectiles / frames;
         state.counters["pickups"] = pickups / frames;

@@ -130,6 +130,7 @@ int runBattle(const BattleRunOptions& options) {
         if (options.frames > 0 && frames >= options.frames) break;
         if (options.frames == 0 && world.time().time >= options.maxSeconds) break;
         world.step(options.frameTime);
+        world.growAhead();
         ++frames;
         if (world.time().time + 1e-6 >= static_cast<double>(nextSample)) {
             live.push_back(liveUnits());

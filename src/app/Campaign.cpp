@@ -184,6 +184,7 @@ int runCampaign(const CampaignOptions& options, std::ostream& out,
 
     for (;;) {
         world.step(options.frameSeconds);
+        world.growAhead();
         const double now = world.time().realTime;
 
         for (const auto& call : host.drainCalls())

@@ -133,6 +133,7 @@ int runSession(platform::World& world, const SessionRunOptions& options, std::os
     world.step(0.0f); // performs the requested scene load
     for (;;) {
         world.step(options.frameSeconds);
+        world.growAhead();
         if (feed.quitRequested()) break;
         if (options.maxSeconds > 0.0) {
             if (world.time().realTime < options.maxSeconds) continue;

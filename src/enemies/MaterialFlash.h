@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/render/MeshRenderer.h"
@@ -35,8 +36,13 @@ public:
     // A flash cut short by deactivation never leaves the model bright.
     void onEnable() override;
 
-    std::vector<platform::Ref<platform::MeshRenderer>> myRender;
-    std::vector<platform::Ref<platform::SkinnedMeshRenderer>> skinRender;
+    // From the free lists: a unit cloned mid-battle (its pool has none free) copies them.
+    std::vector<platform::Ref<platform::MeshRenderer>,
+                platform::PoolAllocator<platform::Ref<platform::MeshRenderer>>>
+        myRender;
+    std::vector<platform::Ref<platform::SkinnedMeshRenderer>,
+                platform::PoolAllocator<platform::Ref<platform::SkinnedMeshRenderer>>>
+        skinRender;
     bool _isFlash = false;
     // White (no tint), red, blue, green, magenta.
     std::array<glm::vec4, 5> color{glm::vec4{1, 1, 1, 1}, glm::vec4{1, 0, 0, 1},

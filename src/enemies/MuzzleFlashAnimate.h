@@ -9,7 +9,7 @@
 
 // One flickering muzzle flash. Its owner (the tank's weapons, a boss-type unit) switches
 // fireRender; while that renderer is enabled and the battle runs, the flash jitters its size and
-// spin every frame.
+// spin every frame the game clock moves (a paused flash holds still).
 class MuzzleFlashAnimate : public platform::Component {
     TANK_COMPONENT(MuzzleFlashAnimate)
 public:

@@ -108,6 +108,20 @@ TEST_F(UiRenderTest, SpriteKeepsItsRowsTheRightWayUp) {
     EXPECT_TRUE(near(shot.at(130, 20), {255, 255, 255}, 20)) << "lower right";
 }
 
+// A large picture uploaded over several frames shows nothing (not a white box) until it is in.
+TEST_F(UiRenderTest, APictureUploadedInSlicesShowsOnlyOnceItIsIn) {
+    constexpr int kSide = 400; // past the size that is sliced
+    std::vector<std::uint8_t> px(std::size_t(kSide) * kSide * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 3] = 255; // red
+    renderer->textures().setSliceBudget(kSide * kSide / 3);
+    auto& image = element({100, 50}, {80, 80}).addComponent<Image>();
+    image.setSprite(platform::Sprite::fromPixels(kSide, kSide, std::move(px)));
+    EXPECT_TRUE(near(draw().at(100, 50), {0, 0, 0})) << "nothing yet";
+    for (int frame = 0; frame < 8 && renderer->textures().pendingUploads() > 0; ++frame) draw();
+    EXPECT_EQ(renderer->textures().pendingUploads(), 0u);
+    EXPECT_TRUE(near(draw().at(100, 50), {255, 0, 0}));
+}
+
 struct TurnCase {
     const char* name;
     float degrees; // counter-clockwise, the screen's y up

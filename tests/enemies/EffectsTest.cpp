@@ -17,6 +17,7 @@
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
@@ -442,6 +443,31 @@ TEST_F(MuzzleFlashTest, ABillboardFlashFacesTheMainCamera) {
     run(3);
     const glm::vec3 toCamera = glm::normalize(glm::vec3(0, 50, -50) - glm::vec3(5, 2, 10));
     EXPECT_TRUE(near(fx.transform().forward(), toCamera)) << "the spin is about the view axis";
+}
+
+// A pause must not shift the battle's random numbers: paused frames draw what running ones
+// would, yet leave the flash as it stands.
+TEST_F(MuzzleFlashTest, APausedFlashHoldsStillYetDrawsItsNumbers) {
+    auto nextAfter = [&](float timeScale) {
+        platform::Random::seed(11);
+        MuzzleFlashAnimate& fx = flash("z");
+        fx.fireRender->setEnabled(true);
+        run(1); // starts it
+        const glm::vec3 scale = fx.transform().localScale();
+        const glm::vec3 angles = fx.transform().localEulerAngles();
+        world.time().timeScale = timeScale;
+        run(5);
+        world.time().timeScale = 1.0f;
+        if (timeScale == 0.0f) {
+            EXPECT_EQ(fx.transform().localScale(), scale);
+            EXPECT_TRUE(near(fx.transform().localEulerAngles(), angles));
+        }
+        world.destroy(fx.entity());
+        run(1);
+        return platform::Random::range(0, 1 << 30);
+    };
+    const int running = nextAfter(1.0f);
+    EXPECT_EQ(nextAfter(0.0f), running);
 }
 
 // --- Shipped content --------------------------------------------------------------------

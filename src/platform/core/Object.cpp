@@ -67,6 +67,12 @@ void ObjectTable::reserve(std::size_t count) {
     entries_ = t.slots.data(); // reserving may have moved the slots
 }
 
+void ObjectTable::growAhead() {
+    Table& t = table();
+    const std::size_t room = t.slots.capacity() - t.slots.size() + t.free.size();
+    if (room < t.live / 4) reserve(t.live / 2);
+}
+
 Object::Object() : id_(ObjectTable::acquire(this)) {}
 
 Object::~Object() { ObjectTable::release(id_); }

@@ -54,6 +54,9 @@ public:
     static std::uint32_t liveCount();
     // Room for `count` more live objects than there are now.
     static void reserve(std::size_t count);
+    // Between frames: once fewer than a quarter of the live count could join without the table
+    // growing, makes room for half the live count more.
+    static void growAhead();
 
     struct Entry {
         Object* object = nullptr;

@@ -28,7 +28,9 @@ thread_local bool listsGone = false;
 struct Lists {
     std::array<FreeBlock*, kClasses> heads{};
     std::array<std::size_t, kClasses> parkedIn{};
+    std::array<std::size_t, kClasses> inUse{}; // handed out by allocate, not yet released
     std::size_t parked = 0;
+    std::size_t used = 0;
     ~Lists() {
         listsGone = true;
         for (std::size_t c = 0; c < kClasses; ++c) {
@@ -52,12 +54,23 @@ std::size_t sizeClass(std::size_t bytes) {
     return bytes == 0 ? 0 : (bytes - 1) / ObjectPool::kGranule;
 }
 
+void park(Lists& l, std::size_t c, void* block) {
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = l.heads[c];
+    l.heads[c] = b;
+    ++l.parkedIn[c];
+    ++l.parked;
+    TANK_POOL_POISON(b, (c + 1) * ObjectPool::kGranule);
+}
+
 } // namespace
 
 void* ObjectPool::allocate(std::size_t bytes) {
     if (bytes > kLargest || listsGone) return ::operator new(bytes);
     const std::size_t c = sizeClass(bytes);
     Lists& l = lists();
+    ++l.inUse[c];
+    ++l.used;
     if (FreeBlock* b = l.heads[c]) {
         TANK_POOL_UNPOISON(b, (c + 1) * kGranule);
         l.heads[c] = b->next;
@@ -76,12 +89,12 @@ void ObjectPool::release(void* block, std::size_t bytes) noexcept {
     }
     const std::size_t c = sizeClass(bytes);
     Lists& l = lists();
-    auto* b = static_cast<FreeBlock*>(block);
-    b->next = l.heads[c];
-    l.heads[c] = b;
-    ++l.parkedIn[c];
-    ++l.parked;
-    TANK_POOL_POISON(b, (c + 1) * kGranule);
+    // A block allocated on another thread counts there; this thread's count stays unsigned.
+    if (l.inUse[c] > 0) {
+        --l.inUse[c];
+        --l.used;
+    }
+    park(l, c, block);
 }
 
 void ObjectPool::reserve(std::span<const std::size_t> blockBytes, std::size_t count) {
@@ -92,10 +105,24 @@ void ObjectPool::reserve(std::span<const std::size_t> blockBytes, std::size_t co
     Lists& l = lists();
     for (std::size_t c = 0; c < kClasses; ++c) {
         const std::size_t bytes = (c + 1) * kGranule;
-        while (l.parkedIn[c] < wanted[c]) release(::operator new(bytes), bytes);
+        while (l.parkedIn[c] < wanted[c]) park(l, c, ::operator new(bytes));
     }
 }
 
+std::size_t ObjectPool::growAhead() {
+    if (listsGone) return 0;
+    Lists& l = lists();
+    std::size_t added = 0;
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        const std::size_t bytes = (c + 1) * kGranule;
+        for (const std::size_t want = l.inUse[c] / 2; l.parkedIn[c] < want; ++added)
+            park(l, c, ::operator new(bytes));
+    }
+    return added;
+}
+
 std::size_t ObjectPool::parkedBlocks() { return lists().parked; }
+
+std::size_t ObjectPool::blocksInUse() { return lists().used; }
 
 } // namespace platform

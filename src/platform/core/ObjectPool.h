@@ -20,8 +20,15 @@ public:
     // Parks blocks until `count` of each listed size wait in this thread's lists (sizes of one
     // class add up), so that a burst expected later is not a new high for the heap.
     static void reserve(std::span<const std::size_t> blockBytes, std::size_t count);
+    // Between frames: parks blocks until every size class holds at least half as many as it has
+    // handed out, so that a burst of up to half again of the present use (a pool out of clones,
+    // a volley of sounds) finds its blocks waiting. Returns the blocks it parked; once the lists
+    // have grown past the highest use seen, it parks nothing.
+    static std::size_t growAhead();
     // Blocks parked in this thread's lists, for tests and benchmarks.
     static std::size_t parkedBlocks();
+    // Blocks of this thread's lists' sizes handed out and not yet given back.
+    static std::size_t blocksInUse();
 };
 
 // A standard allocator over the pool, for containers that live inside pooled objects.

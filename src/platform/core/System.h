@@ -17,6 +17,8 @@ public:
     virtual void onLateFrame(World&) {}
     // After end-of-frame destruction.
     virtual void onFrameEnd(World&) {}
+    // Between frames, outside World::step: makes room ahead of need (see World::growAhead).
+    virtual void growAhead() {}
     // Order among services in each phase, lower first.
     virtual int order() const { return 0; }
 };

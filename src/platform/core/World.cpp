@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
@@ -585,6 +586,33 @@ void World::runScheduled() {
 }
 
 // ------------------------------------------------------------------------------ routines
+
+namespace {
+
+// Room for half again of what a list holds, once less than a quarter is left: a list that
+// stays the same size is not grown again.
+template <class V>
+void roomAhead(V& list, std::size_t held) {
+    if (list.capacity() - list.size() < held / 4) list.reserve(list.size() + held / 2);
+}
+
+} // namespace
+
+void World::growAhead() {
+    ObjectPool::growAhead();
+    ObjectTable::growAhead();
+    const std::size_t live = entities_.size();
+    roomAhead(owned_, owned_.size());
+    roomAhead(entities_, live);
+    roomAhead(roots_, roots_.size());
+    for (auto& list : phaseLists_) roomAhead(list, list.size());
+    // Emptied every frame: sized by what could be born or die in one.
+    roomAhead(startQueue_, live);
+    roomAhead(destroyQueue_, live);
+    roomAhead(dyingEntities_, live);
+    roomAhead(delayedDestroy_, live);
+    for (System* s : serviceOrder_) s->growAhead();
+}
 
 void World::reserveRoutines(std::size_t count) {
     routines_.reserve(routines_.size() + count);

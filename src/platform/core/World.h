@@ -121,6 +121,11 @@ public:
     }
     // Makes room now for `count` more routines running at once than there are now.
     void reserveRoutines(std::size_t count);
+    // For the loop to call between frames, never inside step: gives the free lists, the
+    // world's lists and the services room for half again of what they hold now, so that a
+    // burst in a later frame beyond anything reserved (every clone of a pool in use, a crowd of
+    // sounds) is served without the heap. Cheap while nothing is short; only ever grows.
+    void growAhead();
 
     // Prototype building, used by the template library.
     Entity& createPrototype(std::string name, Entity* parent);

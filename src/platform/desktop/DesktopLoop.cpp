@@ -83,6 +83,8 @@ struct FrameClock {
     static constexpr long kSettleFrames = 60; // one second of fixed 1/60 s steps
 };
 
+constexpr int kSliceTexels = 1 << 18;
+
 // One row of the frame log: the counter at the end of each phase of a frame.
 struct FramePhases {
     std::uint64_t start, events, step, gather, draw, swap, finish, end;
@@ -204,6 +206,8 @@ bool DesktopLoop::frame() {
         web::firstFrameDrawn();
 #endif
     }
+    // Out of the frame's way: storage for bursts beyond what anything reserved.
+    s.world->growAhead();
     pace(p.start, p.drawn);
     if (p.drawn && s.loopFrames > 0) ++s.clock.drawn;
     running = measure(p.start, p.finish) && running;
@@ -321,6 +325,9 @@ void DesktopLoop::setUpWorld() {
 
     s.renderer = std::make_unique<GlRenderer>(FontLocator::defaultFont());
     s.renderer->ui().setFocusSprite(o_.focusSprite);
+    // A picture arriving mid-game goes up a quarter of a megapixel a frame; a screenshot shows
+    // every picture it was given.
+    if (!s.screenshotMode) s.renderer->textures().setSliceBudget(kSliceTexels);
     State::mark("renderer");
     s.world = std::make_unique<World>();
     World& world = *s.world;

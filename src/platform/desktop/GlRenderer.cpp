@@ -30,6 +30,7 @@ void GlRenderer::prepare(World& world, glm::ivec2 framebuffer) {
         ui_.warmUp(world);
         warmedUp_ = true;
     }
+    textures_.pump();
     scene_.prepare(world, framebuffer);
     ui_.collect(world, framebuffer);
 }

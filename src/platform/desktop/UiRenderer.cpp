@@ -197,7 +197,10 @@ void UiRenderer::drawImage(World& world, const Image& image) {
     Rect uv{{0, 0}, {1, 1}};
     unsigned texture = textures_.white();
     if (const SpritePtr& sprite = image.sprite(); sprite && sprite->texture()) {
-        const GlTextureCache::Entry& t = textures_.get(sprite->texture(), world.resources());
+        const GlTextureCache::Entry& t =
+            textures_.get(sprite->texture(), world.resources(), /*mayWait=*/true);
+        // A picture still on its way in shows nothing rather than a white box.
+        if (t.pending) return;
         if (t.id && t.width > 0 && t.height > 0) {
             texture = t.id;
             const glm::vec2 size(float(t.width), float(t.height));

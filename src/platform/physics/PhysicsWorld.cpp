@@ -1177,6 +1177,18 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
 
     std::vector<Slot> slots;
+    // Between frames: the pair lists and their key sets get room for half again of the pairs
+    // touching now, so a crowd closing in does not grow them inside a step.
+    void growAhead() {
+        const std::size_t pairs = std::max(previous.size(), current.size());
+        const std::size_t lists = pairs + pairs / 2;
+        for (auto* v : {&previous, &current})
+            if (v->capacity() < pairs + pairs / 4) v->reserve(lists);
+        const std::size_t keys = std::bit_ceil(std::max<std::size_t>(2 * lists, 64));
+        for (auto* v : {&touched, &touching})
+            if (v->capacity() < keys) v->reserve(keys);
+    }
+
     std::vector<int> freeSlots;
     std::vector<int> live; // registered slots, in or waiting for the simulation
     std::vector<Rigidbody*> pendingBinds;
@@ -1227,6 +1239,8 @@ PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::onFixedStep(World&, float dt) { step(dt); }
+
+void PhysicsWorld::growAhead() { impl_->growAhead(); }
 
 void PhysicsWorld::step(float dt) {
     Impl& m = *impl_;

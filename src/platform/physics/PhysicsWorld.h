@@ -47,6 +47,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void onFixedStep(World& world, float dt) override;
+    void growAhead() override;
     int order() const override { return -100; }
 
     // One simulation step of dt game seconds, trigger callbacks included.

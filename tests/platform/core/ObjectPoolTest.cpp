@@ -88,4 +88,39 @@ TEST(ObjectPoolTest, ReservedRoutineFramesServeABurstFromTheLists) {
     EXPECT_EQ(Routine::parkedFrames(), parked);
 }
 
+// Between frames the lists grow by half of what is in use, and no further while the use stands.
+TEST(ObjectPoolTest, GrowingAheadParksHalfOfWhatIsInUseOnce) {
+    constexpr std::size_t kBytes = 1000; // a size class no other test uses
+    constexpr std::size_t kHeld = 64;
+    std::vector<void*> held;
+    for (std::size_t i = 0; i < kHeld; ++i) held.push_back(ObjectPool::allocate(kBytes));
+    EXPECT_GE(ObjectPool::growAhead(), kHeld / 2);
+    const std::size_t parked = ObjectPool::parkedBlocks();
+    EXPECT_EQ(ObjectPool::growAhead(), 0u) << "the use has not changed";
+    for (std::size_t i = 0; i < kHeld / 2; ++i) held.push_back(ObjectPool::allocate(kBytes));
+    EXPECT_EQ(ObjectPool::parkedBlocks(), parked - kHeld / 2) << "the burst came from the lists";
+    for (void* p : held) ObjectPool::release(p, kBytes);
+}
+
+// A world that grew ahead between frames meets a burst beyond any reserve (every clone of a
+// pool in use) from its lists: freeing the burst parks exactly what was parked before it.
+TEST(ObjectPoolTest, AWorldGrownAheadServesABurstOfHalfItsEntitiesFromTheLists) {
+    constexpr std::size_t kLive = 400;
+    World world;
+    for (std::size_t i = 0; i < kLive; ++i)
+        world.createEntity("Unit").addComponent<coretest::Recorder>();
+    world.step(0.016f);
+    world.growAhead();
+    const std::size_t parked = ObjectPool::parkedBlocks();
+    for (std::size_t i = 0; i < kLive / 2; ++i) {
+        Entity& e = world.createEntity("Extra");
+        e.addComponent<coretest::Recorder>();
+        world.destroy(e, 0.5f);
+    }
+    world.step(0.016f);
+    EXPECT_LT(ObjectPool::parkedBlocks(), parked);
+    world.step(1.0f);
+    EXPECT_EQ(ObjectPool::parkedBlocks(), parked);
+}
+
 } // namespace
