@@ -1,5 +1,6 @@
 #include "enemies/NPCManager.h"
 
+#include "battle/BattleEvent.h"
 #include "battle/GameLevel.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
@@ -15,8 +16,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "player/PlayerManager.h"
-#include "ui/UIManager.h"
-#include "ui/panels/WinPanel.h"
 
 #include <algorithm>
 #include <cassert>
@@ -269,7 +268,7 @@ void NPCManager::WaitResult() {
 
 void NPCManager::GameOver() {
     Log::info("游戏胜利");
-    UIManager::Instance().ShowPanel<WinPanel>();
+    RaiseBattleEvent(world(), BattleWon{});
 }
 
 void NPCManager::TouchPick() {

@@ -90,7 +90,8 @@ public:
     void GetPlayerTarget();
     int GetNearestNPCIdx() const;
     void AmbientLight();
-    // Logs "游戏胜利" and shows the win panel; run by name one second after the win.
+    // Logs "游戏胜利" and raises BattleWon, on which the UI shows the win panel; run by name
+    // one second after the win.
     void GameOver();
 
     std::vector<platform::Ref<platform::Entity>> createPos; // spawn points

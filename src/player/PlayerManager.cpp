@@ -1,6 +1,7 @@
 #include "player/PlayerManager.h"
 
 #include "audio/BKMusic.h"
+#include "battle/BattleEvent.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
 #include "enemies/MaterialFlash.h"
@@ -12,8 +13,6 @@
 #include "player/Weapons.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
-#include "ui/UIManager.h"
-#include "ui/panels/LostPanel.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -138,7 +137,7 @@ void PlayerManager::Dead() {
         tank->setActive(false);
     }
     Log::info("游戏结束");
-    UIManager::Instance().ShowPanel<LostPanel>();
+    RaiseBattleEvent(world(), TankDestroyed{});
 }
 
 void PlayerManager::Revive() {
