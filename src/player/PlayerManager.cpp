@@ -157,3 +157,16 @@ std::span<const std::string_view> enumNames(PlayerState) {
 }
 
 TANK_REGISTER_COMPONENT(PlayerManager)
+
+namespace {
+
+// The battle-state holder, once created, has the two tank records replaced and loaded.
+void LoadTankRecords(platform::World&, const BattleEvent& event) {
+    if (!std::holds_alternative<BattleStateCreated>(event)) return;
+    PlayerManager::playerAttribute = {PlayerAttribute{}, PlayerAttribute{}};
+    OldUIManager::GetData(PlayerManager::playerAttribute);
+}
+
+} // namespace
+
+TANK_ON_EVENT(BattleEvent, LoadTankRecords);
