@@ -25,13 +25,10 @@ using platform::Log;
 using platform::Ref;
 
 bool NPCManager::destroyNPCBullet = false;
-int NPCManager::currentSceneNpcSum = 0;
-std::array<Ref<NPC>, NPCManager::kSceneNpcSlots> NPCManager::SceneNpc;
 int NPCManager::currentWaveNum = 1;
 bool NPCManager::stopSentRay = false;
 int NPCManager::npcUpperLimit = NPCManager::kSceneNpcSlots;
 std::vector<std::shared_ptr<const NpcInfo>> NPCManager::npc_info_list;
-std::unordered_map<int, int> NPCManager::leftNpcNum;
 NPCManager::EnemyState NPCManager::enemyState = NPCManager::EnemyState::NPCUnits;
 Ref<Entity> NPCManager::BossObj;
 
@@ -60,11 +57,6 @@ int NPCManager::AddSceneNpc(NPC& npc) {
     const int slot = FirstFreeSlot();
     if (slot >= 0) SceneNpc[static_cast<std::size_t>(slot)] = &npc;
     return slot;
-}
-
-void NPCManager::RemoveSceneNpc(int index) {
-    if (index < 0 || index >= kSceneNpcSlots) return;
-    SceneNpc[static_cast<std::size_t>(index)] = {};
 }
 
 int NPCManager::NpcIdToObjectBufferId(int npc_id) {

@@ -1,0 +1,10 @@
+#include "enemies/SceneUnits.h"
+
+int SceneUnits::currentSceneNpcSum = 0;
+std::array<platform::Ref<NPC>, SceneUnits::kSceneNpcSlots> SceneUnits::SceneNpc;
+std::unordered_map<int, int> SceneUnits::leftNpcNum;
+
+void SceneUnits::RemoveSceneNpc(int index) {
+    if (index < 0 || index >= kSceneNpcSlots) return;
+    SceneNpc[static_cast<std::size_t>(index)] = {};
+}
