@@ -25,7 +25,6 @@ using platform::Log;
 using platform::Ref;
 
 bool NPCManager::destroyNPCBullet = false;
-int NPCManager::currentWaveNum = 1;
 bool NPCManager::stopSentRay = false;
 int NPCManager::npcUpperLimit = NPCManager::kSceneNpcSlots;
 std::vector<std::shared_ptr<const NpcInfo>> NPCManager::npc_info_list;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "battle/NpcInfo.h"
-#include "enemies/SceneUnits.h"
+#include "battle/SceneUnits.h"
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
@@ -64,7 +64,6 @@ public:
     }
 
     static bool destroyNPCBullet;
-    static int currentWaveNum; // counted from 1
     static bool stopSentRay;
     static int npcUpperLimit; // cap of live units; at most kSceneNpcSlots
     static std::vector<std::shared_ptr<const NpcInfo>> npc_info_list; // this wave's, shuffled
