@@ -1,13 +1,13 @@
 #include "battle/OldUIManager.h"
 
+#include "battle/BattleEvent.h"
 #include "battle/LevelConfig.h"
 #include "battle/MoneyPropConfig.h"
 #include "battle/NpcPropConfig.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
-#include "player/PlayerAttribute.h"
-#include "player/PlayerManager.h"
+#include "progress/PlayerAttribute.h"
 
 using platform::Entity;
 using platform::Ref;
@@ -56,8 +56,8 @@ void OldUIManager::ResetStatics() {
 
 void OldUIManager::awake() {
     entity().setSurvivesSceneLoads(true);
-    PlayerManager::playerAttribute = {PlayerAttribute{}, PlayerAttribute{}};
-    GetData(PlayerManager::playerAttribute);
+    // The player manager, a layer above, replaces its two tank records and loads their levels.
+    RaiseBattleEvent(world(), BattleStateCreated{});
     UIManagerScript = this;
     gameState = GameState::Init;
     preGameState = gameState;

@@ -1,5 +1,6 @@
-#include "battle/NPCManager.h"
+#include "enemies/NPCManager.h"
 
+#include "battle/BattleEvent.h"
 #include "battle/GameLevel.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
@@ -15,8 +16,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "player/PlayerManager.h"
-#include "ui/UIManager.h"
-#include "ui/panels/WinPanel.h"
 
 #include <algorithm>
 #include <cassert>
@@ -26,13 +25,9 @@ using platform::Log;
 using platform::Ref;
 
 bool NPCManager::destroyNPCBullet = false;
-int NPCManager::currentSceneNpcSum = 0;
-std::array<Ref<NPC>, NPCManager::kSceneNpcSlots> NPCManager::SceneNpc;
-int NPCManager::currentWaveNum = 1;
 bool NPCManager::stopSentRay = false;
 int NPCManager::npcUpperLimit = NPCManager::kSceneNpcSlots;
 std::vector<std::shared_ptr<const NpcInfo>> NPCManager::npc_info_list;
-std::unordered_map<int, int> NPCManager::leftNpcNum;
 NPCManager::EnemyState NPCManager::enemyState = NPCManager::EnemyState::NPCUnits;
 Ref<Entity> NPCManager::BossObj;
 
@@ -61,11 +56,6 @@ int NPCManager::AddSceneNpc(NPC& npc) {
     const int slot = FirstFreeSlot();
     if (slot >= 0) SceneNpc[static_cast<std::size_t>(slot)] = &npc;
     return slot;
-}
-
-void NPCManager::RemoveSceneNpc(int index) {
-    if (index < 0 || index >= kSceneNpcSlots) return;
-    SceneNpc[static_cast<std::size_t>(index)] = {};
 }
 
 int NPCManager::NpcIdToObjectBufferId(int npc_id) {
@@ -269,7 +259,7 @@ void NPCManager::WaitResult() {
 
 void NPCManager::GameOver() {
     Log::info("游戏胜利");
-    UIManager::Instance().ShowPanel<WinPanel>();
+    RaiseBattleEvent(world(), BattleWon{});
 }
 
 void NPCManager::TouchPick() {
