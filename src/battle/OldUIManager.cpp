@@ -101,7 +101,6 @@ void OldUIManager::SaveData(std::span<const PlayerAttribute> tanks) {
     for (std::size_t t = 0; t < tanks.size(); ++t)
         for (const LevelKey& k : kTankKeys)
             store.setInt(k.prefix + std::to_string(t), tanks[t].*k.field);
-    store.save();
 }
 
 std::span<const std::string_view> enumNames(OldUIManager::GameState) {

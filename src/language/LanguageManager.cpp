@@ -92,6 +92,5 @@ void LanguageManager::update() {
     if (!world().service<platform::Input>().getKeyDown(platform::Key::R)) return;
     platform::PrefsStore& store = platform::PrefsStore::instance();
     store.deleteAll();
-    store.save();
     Log::warn("developer key R: every stored value deleted");
 }

@@ -28,15 +28,11 @@ BrawnManager& BrawnManager::Instance() {
 void BrawnManager::ResetStatics() { instance.reset(); }
 
 void BrawnManager::storeInt(const std::string& key, int value) {
-    PrefsStore& store = PrefsStore::instance();
-    store.setInt(key, value);
-    store.save();
+    PrefsStore::instance().setInt(key, value);
 }
 
 void BrawnManager::storeFloat(const std::string& key, float value) {
-    PrefsStore& store = PrefsStore::instance();
-    store.setFloat(key, value);
-    store.save();
+    PrefsStore::instance().setFloat(key, value);
 }
 
 void BrawnManager::loadCoins() {
@@ -111,9 +107,7 @@ std::string BrawnManager::GetBrawnsTime() {
 
 void BrawnManager::GetBrawnsTime(const std::string& value) {
     getBrawnsTime = value;
-    PrefsStore& store = PrefsStore::instance();
-    store.setString(BrawnsTimePPName, getBrawnsTime);
-    store.save();
+    PrefsStore::instance().setString(BrawnsTimePPName, getBrawnsTime);
 }
 
 float BrawnManager::MusicValue() {

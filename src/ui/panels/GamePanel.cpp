@@ -100,7 +100,6 @@ void GamePanel::UseItem(int num) {
     } else {
         platform::PrefsStore& store = platform::PrefsStore::instance();
         store.setInt(ItemKey(num), count - 1);
-        store.save();
         switch (num) {
         case FirePower:
             OldUIManager::firePowerProp = 1.0f;
