@@ -9,14 +9,13 @@
 // Allocation sources: run under gdb with `break tank_bench_frame_allocation` (hit only for
 // allocations inside a measured frame) and take backtraces.
 #include "battle/GameLevel.h"
-#include "battle/GameStatics.h"
 #include "battle/LevelConfig.h"
 #include "battle/MoneyPropConfig.h"
-#include "battle/NPCManager.h"
 #include "battle/NpcPropConfig.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
 #include "enemies/NPC.h"
+#include "enemies/NPCManager.h"
 #include "enemies/Props.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
@@ -25,12 +24,13 @@
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "player/OldJoystick.h"
-#include "player/PlayerAttribute.h"
 #include "player/PlayerManager.h"
 #include "player/Weapons.h"
 #include "progress/BrawnManager.h"
 #include "progress/LocalClock.h"
+#include "progress/PlayerAttribute.h"
 #include "progress/UserData.h"
+#include "scenes/GameStatics.h"
 #include "ui/UIManager.h"
 
 #include <benchmark/benchmark.h>

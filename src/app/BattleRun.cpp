@@ -2,18 +2,18 @@
 
 #include "app/Snapshot.h"
 #include "audio/BKMusic.h"
-#include "battle/Autopilot.h"
-#include "battle/BattleOutcome.h"
 #include "battle/GameLevel.h"
 #include "battle/LevelConfig.h"
-#include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
+#include "enemies/NPCManager.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "player/PlayerManager.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
+#include "scenes/Autopilot.h"
+#include "scenes/BattleOutcome.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,6 @@
 
 #include "app/BattleRun.h"
 #include "app/SessionRunner.h"
-#include "battle/BattleOutcome.h"
 #include "host/ClientIde.h"
 #include "host/ScriptedHost.h"
 #include "platform/core/World.h"
@@ -10,10 +9,11 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/random/Random.h"
-#include "player/PlayerAttribute.h"
 #include "progress/BrawnManager.h"
 #include "progress/LocalClock.h"
-#include "ui/MenuAutopilot.h"
+#include "progress/PlayerAttribute.h"
+#include "scenes/BattleOutcome.h"
+#include "scenes/MenuAutopilot.h"
 #include "ui/UIManager.h"
 
 #include <nlohmann/json.hpp>

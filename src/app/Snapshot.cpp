@@ -2,9 +2,9 @@
 
 #include "audio/BKMusic.h"
 #include "battle/GameLevel.h"
-#include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
 #include "enemies/NPC.h"
+#include "enemies/NPCManager.h"
 #include "enemies/Props.h"
 #include "host/ADCanvasIconInfo.h"
 #include "host/ADCanvasInfo.h"

@@ -1,8 +1,8 @@
 #include "app/UpgradeSetting.h"
 
 #include "platform/prefs/PrefsStore.h"
-#include "player/PlayerAttribute.h"
 #include "progress/BrawnManager.h"
+#include "progress/PlayerAttribute.h"
 
 #include <charconv>
 

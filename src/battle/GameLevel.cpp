@@ -1,7 +1,7 @@
 #include "battle/GameLevel.h"
 
 #include "battle/LevelConfig.h"
-#include "battle/NPCManager.h"
+#include "enemies/NPCManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
 #include "platform/log/Log.h"

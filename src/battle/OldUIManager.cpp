@@ -6,8 +6,8 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
-#include "player/PlayerAttribute.h"
 #include "player/PlayerManager.h"
+#include "progress/PlayerAttribute.h"
 
 using platform::Entity;
 using platform::Ref;

@@ -2,7 +2,6 @@
 
 #include "audio/BKMusic.h"
 #include "battle/BattleTally.h"
-#include "battle/NPCManager.h"
 #include "battle/NpcPropConfig.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
@@ -10,6 +9,7 @@
 #include "enemies/MaterialFlash.h"
 #include "enemies/MuzzleFlashAnimate.h"
 #include "enemies/NPCAI.h"
+#include "enemies/NPCManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"

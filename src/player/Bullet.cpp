@@ -1,9 +1,9 @@
 #include "player/Bullet.h"
 
 #include "audio/BKMusic.h"
-#include "battle/NPCManager.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
+#include "enemies/NPCManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"

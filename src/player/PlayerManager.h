@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
-#include "player/PlayerAttribute.h"
+#include "progress/PlayerAttribute.h"
 
 #include <glm/glm.hpp>
 

@@ -2,11 +2,11 @@
 
 #include "audio/BKMusic.h"
 #include "battle/MoneyPropConfig.h"
-#include "battle/NPCManager.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
 #include "enemies/MaterialFlash.h"
 #include "enemies/NPC.h"
+#include "enemies/NPCManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/PlayerAttribute.h"
+#include "progress/PlayerAttribute.h"
 #include "progress/UserItemInfo.h"
 #include "progress/UserLevelsInfo.h"
 #include "progress/UserLockedLevelInfo.h"

@@ -1,8 +1,8 @@
 #include "ui/ThreatHud.h"
 
-#include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
 #include "enemies/NPC.h"
+#include "enemies/NPCManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"

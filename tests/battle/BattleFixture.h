@@ -2,10 +2,10 @@
 
 #include "audio/BKMusic.h"
 #include "battle/GameStaticsFixture.h"
-#include "battle/NPCManager.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
 #include "enemies/NPC.h"
+#include "enemies/NPCManager.h"
 #include "platform/core/Entity.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"

@@ -1,5 +1,4 @@
 #include "battle/GameLevel.h"
-#include "battle/GameScene.h"
 #include "battle/GameStaticsFixture.h"
 #include "battle/LevelConfig.h"
 #include "battle/OldUIManager.h"
@@ -8,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "progress/UserData.h"
+#include "scenes/GameScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "battle/GameLevel.h"
-#include "battle/GameStatics.h"
 #include "battle/LevelConfig.h"
 #include "battle/MoneyPropConfig.h"
-#include "battle/NPCManager.h"
 #include "battle/NpcPropConfig.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
+#include "enemies/NPCManager.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/random/Random.h"
@@ -16,6 +15,7 @@
 #include "progress/BrawnManager.h"
 #include "progress/LocalClock.h"
 #include "progress/UserData.h"
+#include "scenes/GameStatics.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>

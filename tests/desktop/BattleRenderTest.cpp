@@ -2,7 +2,7 @@
 
 #include "battle/GameLevel.h"
 #include "battle/GameStaticsFixture.h"
-#include "battle/NPCManager.h"
+#include "enemies/NPCManager.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"

@@ -1,10 +1,10 @@
 #include "enemies/Props.h"
 
 #include "battle/GameStaticsFixture.h"
-#include "battle/NPCManager.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
 #include "enemies/DamageProbe.h"
+#include "enemies/NPCManager.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"

@@ -1,6 +1,5 @@
 #include "battle/GameStaticsFixture.h"
 #include "battle/OldUIManager.h"
-#include "language/ChangeSpriteSize.h"
 #include "language/LanguageImageComponent.h"
 #include "language/LanguageManager.h"
 #include "language/LanguageTextComponent.h"
@@ -14,6 +13,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "ui/ChangeSpriteSize.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "player/ProjectileFixture.h"
 #include "player/SkillBullet.h"
 
-#include "battle/NPCManager.h"
+#include "enemies/NPCManager.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"

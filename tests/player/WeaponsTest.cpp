@@ -1,7 +1,7 @@
 #include "player/Weapons.h"
 #include "player/ProjectileFixture.h"
 
-#include "battle/NPCManager.h"
+#include "enemies/NPCManager.h"
 
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"

@@ -11,9 +11,9 @@
 #include "ui/panels/TipsPanel.h"
 #include "ui/panels/UpgradePanel.h"
 
-#include "battle/GameStatics.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/BrawnManager.h"
+#include "scenes/GameStatics.h"
 
 #include <cstdint>
 #include <filesystem>

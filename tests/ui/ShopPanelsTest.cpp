@@ -11,8 +11,8 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
-#include "player/PlayerAttribute.h"
 #include "progress/BrawnManager.h"
+#include "progress/PlayerAttribute.h"
 #include "progress/UserData.h"
 
 #include <sqlite3.h>

@@ -2,8 +2,8 @@
 
 #include "ui/ThreatHud.h"
 #include "battle/GameLevel.h"
-#include "battle/NPCManager.h"
 #include "enemies/NPC.h"
+#include "enemies/NPCManager.h"
 #include "platform/render/Camera.h"
 #include "progress/BrawnManager.h"
 #include "ui/PanelWorldFixture.h"

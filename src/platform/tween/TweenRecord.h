@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/Ease.h"
 #include "platform/core/Ref.h"
-#include "platform/tween/Ease.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,9 +1,9 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Ease.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
-#include "platform/tween/Ease.h"
 #include "platform/ui/AlphaGroup.h"
 
 #include <algorithm>

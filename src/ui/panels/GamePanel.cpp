@@ -1,9 +1,9 @@
 #include "ui/panels/GamePanel.h"
 
 #include "battle/GameLevel.h"
-#include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
 #include "battle/SubLevelInfo.h"
+#include "enemies/NPCManager.h"
 #include "language/LanguageManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"

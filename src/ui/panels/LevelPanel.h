@@ -1,10 +1,10 @@
 #pragma once
 
-#include "battle/MenuScene.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/MenuScene.h"
 #include "ui/BasePanel.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "battle/GameScene.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/GameScene.h"
 #include "ui/BasePanel.h"
 
 #include <functional>

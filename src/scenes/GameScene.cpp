@@ -1,4 +1,4 @@
-#include "battle/GameScene.h"
+#include "scenes/GameScene.h"
 
 #include "audio/BKMusic.h"
 #include "battle/BattleTally.h"

@@ -1,4 +1,4 @@
-#include "battle/MenuScene.h"
+#include "scenes/MenuScene.h"
 
 #include "host/ClientIdeSystem.h"
 #include "platform/core/ComponentRegistry.h"

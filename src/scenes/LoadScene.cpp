@@ -1,4 +1,4 @@
-#include "battle/LoadScene.h"
+#include "scenes/LoadScene.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"

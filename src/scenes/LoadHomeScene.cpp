@@ -1,9 +1,9 @@
-#include "battle/LoadHomeScene.h"
+#include "scenes/LoadHomeScene.h"
 
-#include "battle/LoadScene.h"
 #include "battle/OldUIManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
+#include "scenes/LoadScene.h"
 #include "ui/UIManager.h"
 #include "ui/panels/LoadPanel.h"
 

@@ -1,4 +1,4 @@
-#include "battle/StartScene.h"
+#include "scenes/StartScene.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"

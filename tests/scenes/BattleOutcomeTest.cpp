@@ -1,4 +1,4 @@
-#include "battle/BattleOutcome.h"
+#include "scenes/BattleOutcome.h"
 #include "battle/GameStaticsFixture.h"
 
 #include "CasePrinter.h"

@@ -1,4 +1,4 @@
-#include "platform/tween/Ease.h"
+#include "platform/core/Ease.h"
 
 #include <array>
 #include <cmath>

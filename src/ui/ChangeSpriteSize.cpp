@@ -1,4 +1,4 @@
-#include "language/ChangeSpriteSize.h"
+#include "ui/ChangeSpriteSize.h"
 
 #include "battle/OldUIManager.h"
 #include "platform/core/ComponentRegistry.h"

@@ -1,4 +1,4 @@
-#include "battle/Autopilot.h"
+#include "scenes/Autopilot.h"
 #include "battle/BattleFixture.h"
 #include "battle/ObjectBuffer.h"
 #include "platform/input/Joystick.h"

@@ -1,4 +1,4 @@
-#include "player/PlayerAttribute.h"
+#include "progress/PlayerAttribute.h"
 
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"

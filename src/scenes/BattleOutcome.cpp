@@ -1,7 +1,7 @@
-#include "battle/BattleOutcome.h"
+#include "scenes/BattleOutcome.h"
 
-#include "battle/NPCManager.h"
 #include "battle/OldUIManager.h"
+#include "enemies/NPCManager.h"
 #include "player/PlayerManager.h"
 
 BattleOutcome::Result BattleOutcome::Current() {

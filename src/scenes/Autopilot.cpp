@@ -1,8 +1,8 @@
-#include "battle/Autopilot.h"
+#include "scenes/Autopilot.h"
 
-#include "battle/NPCManager.h"
 #include "battle/ObjectBuffer.h"
 #include "enemies/NPC.h"
+#include "enemies/NPCManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/Joystick.h"

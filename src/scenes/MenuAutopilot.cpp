@@ -1,4 +1,4 @@
-#include "ui/MenuAutopilot.h"
+#include "scenes/MenuAutopilot.h"
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"

@@ -1,4 +1,4 @@
-#include "player/PlayerAttribute.h"
+#include "progress/PlayerAttribute.h"
 #include "battle/GameStaticsFixture.h"
 #include "battle/OldUIManager.h"
 #include "platform/core/World.h"

@@ -1,4 +1,4 @@
-#include "battle/NPCManager.h"
+#include "enemies/NPCManager.h"
 
 #include "battle/GameLevel.h"
 #include "battle/ObjectBuffer.h"

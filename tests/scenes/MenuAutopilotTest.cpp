@@ -1,4 +1,4 @@
-#include "ui/MenuAutopilot.h"
+#include "scenes/MenuAutopilot.h"
 
 #include <gtest/gtest.h>
 
