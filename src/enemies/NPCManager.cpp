@@ -6,6 +6,7 @@
 #include "battle/Utils.h"
 #include "enemies/NPC.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -25,29 +26,18 @@ using platform::Entity;
 using platform::Log;
 using platform::Ref;
 
-bool NPCManager::destroyNPCBullet = false;
-int NPCManager::currentSceneNpcSum = 0;
-std::array<Ref<NPC>, NPCManager::kSceneNpcSlots> NPCManager::SceneNpc;
-int NPCManager::currentWaveNum = 1;
-bool NPCManager::stopSentRay = false;
-int NPCManager::npcUpperLimit = NPCManager::kSceneNpcSlots;
-std::vector<std::shared_ptr<const NpcInfo>> NPCManager::npc_info_list;
-std::unordered_map<int, int> NPCManager::leftNpcNum;
-NPCManager::EnemyState NPCManager::enemyState = NPCManager::EnemyState::NPCUnits;
-Ref<Entity> NPCManager::BossObj;
+TANK_STATIC_STATE(NPCManager, destroyNPCBullet, false);
+TANK_STATIC_STATE(NPCManager, currentSceneNpcSum, 0);
+TANK_STATIC_STATE(NPCManager, SceneNpc);
+TANK_STATIC_STATE(NPCManager, currentWaveNum, 1);
+TANK_STATIC_STATE(NPCManager, stopSentRay, false);
+TANK_STATIC_STATE(NPCManager, npcUpperLimit, NPCManager::kSceneNpcSlots);
+TANK_STATIC_STATE(NPCManager, npc_info_list);
+TANK_STATIC_STATE(NPCManager, leftNpcNum);
+TANK_STATIC_STATE(NPCManager, enemyState, NPCManager::EnemyState::NPCUnits);
+TANK_STATIC_STATE(NPCManager, BossObj);
 
-void NPCManager::ResetStatics() {
-    destroyNPCBullet = false;
-    currentSceneNpcSum = 0;
-    SceneNpc.fill({});
-    currentWaveNum = 1;
-    stopSentRay = false;
-    npcUpperLimit = kSceneNpcSlots;
-    npc_info_list.clear();
-    leftNpcNum.clear();
-    enemyState = EnemyState::NPCUnits;
-    BossObj = {};
-}
+void NPCManager::ResetStatics() { platform::StaticStates::reset("NPCManager"); }
 
 int NPCManager::SlotLimit() { return std::clamp(npcUpperLimit, 0, kSceneNpcSlots); }
 

@@ -1,5 +1,6 @@
 #include "progress/BrawnManager.h"
 
+#include "platform/core/StaticState.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <algorithm>
@@ -18,14 +19,14 @@ int saturatingAdd(int a, int b) {
 
 } // namespace
 
-std::unique_ptr<BrawnManager> BrawnManager::instance;
+TANK_STATIC_STATE(BrawnManager, instance);
 
 BrawnManager& BrawnManager::Instance() {
     if (!instance) instance = std::make_unique<BrawnManager>();
     return *instance;
 }
 
-void BrawnManager::ResetStatics() { instance.reset(); }
+void BrawnManager::ResetStatics() { platform::StaticStates::reset("BrawnManager"); }
 
 void BrawnManager::storeInt(const std::string& key, int value) {
     PrefsStore::instance().setInt(key, value);
