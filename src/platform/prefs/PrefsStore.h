@@ -100,9 +100,10 @@ private:
     Opened setUp(const std::string& file, std::string& reason);
     void close();
     // Replaces this (in-memory) store's values with those of a readable file of ours.
-    bool copyFrom(const std::string& file);
-    bool write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
-    bool putInt(std::string_view key, int value); // setInt without telling the journal
+    [[nodiscard]] bool copyFrom(const std::string& file);
+    [[nodiscard]] bool write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+    [[nodiscard]] bool putInt(std::string_view key,
+                              int value); // setInt without telling the journal
     // Steps the lookup for `key`; true with its row pending (the caller resets).
     bool lookup(std::string_view key) const;
     bool find(std::string_view key, Type type) const;
