@@ -1,7 +1,7 @@
 #include "battle/GameLevel.h"
 
 #include "battle/LevelConfig.h"
-#include "enemies/NPCManager.h"
+#include "battle/SceneUnits.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
 #include "platform/core/StaticState.h"
@@ -44,7 +44,7 @@ void GameLevel::EnterSubLevel(int level_id, int sub_level_id) {
     current_level_id = level_id;
     current_sub_level_id = sub_level_id;
     current_sub_level_info = std::move(info);
-    NPCManager::currentWaveNum = 1;
+    SceneUnits::currentWaveNum = 1;
 }
 
 bool GameLevel::isSubLevelOpenForUser(int level_id, int sub_level_id) const {

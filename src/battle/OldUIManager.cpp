@@ -1,5 +1,6 @@
 #include "battle/OldUIManager.h"
 
+#include "battle/BattleEvent.h"
 #include "battle/LevelConfig.h"
 #include "battle/MoneyPropConfig.h"
 #include "battle/NpcPropConfig.h"
@@ -7,7 +8,6 @@
 #include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
-#include "player/PlayerManager.h"
 #include "progress/PlayerAttribute.h"
 
 using platform::Entity;
@@ -37,8 +37,8 @@ void OldUIManager::ResetStatics() { platform::StaticStates::reset("OldUIManager"
 
 void OldUIManager::awake() {
     entity().setSurvivesSceneLoads(true);
-    PlayerManager::playerAttribute = {PlayerAttribute{}, PlayerAttribute{}};
-    GetData(PlayerManager::playerAttribute);
+    // The player manager, a layer above, replaces its two tank records and loads their levels.
+    RaiseBattleEvent(world(), BattleStateCreated{});
     UIManagerScript = this;
     gameState = GameState::Init;
     preGameState = gameState;

@@ -5,11 +5,11 @@
 #include "battle/NpcPropConfig.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
+#include "battle/SceneUnits.h"
 #include "enemies/BulletFlower.h"
 #include "enemies/MaterialFlash.h"
 #include "enemies/MuzzleFlashAnimate.h"
 #include "enemies/NPCAI.h"
-#include "enemies/NPCManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
@@ -87,7 +87,7 @@ void NPC::onEnable() {
 
 void NPC::onDisable() {
     cancelInvoke("DistanceAndPlayer");
-    if (npc_id != 0 && index != -1) NPCManager::RemoveSceneNpc(index);
+    if (npc_id != 0 && index != -1) SceneUnits::RemoveSceneNpc(index);
     if (npc_id == kTnt)
         if (platform::AudioSource* s = fuse_.get()) s->setLoop(false);
 }
@@ -171,8 +171,8 @@ void NPC::die(int hit) {
 
 void NPC::ChangeUnitsNum() {
     if (!entity().activeInHierarchy()) return;
-    --NPCManager::currentSceneNpcSum;
-    --NPCManager::leftNpcNum[npc_id];
+    --SceneUnits::currentSceneNpcSum;
+    --SceneUnits::leftNpcNum[npc_id];
     BattleTally::Kill();
 }
 

@@ -1,5 +1,6 @@
 #include "enemies/NPCManager.h"
 
+#include "battle/BattleEvent.h"
 #include "battle/GameLevel.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
@@ -16,8 +17,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "player/PlayerManager.h"
-#include "ui/UIManager.h"
-#include "ui/panels/WinPanel.h"
 
 #include <algorithm>
 #include <cassert>
@@ -27,17 +26,17 @@ using platform::Log;
 using platform::Ref;
 
 TANK_STATIC_STATE(NPCManager, destroyNPCBullet, false);
-TANK_STATIC_STATE(NPCManager, currentSceneNpcSum, 0);
-TANK_STATIC_STATE(NPCManager, SceneNpc);
-TANK_STATIC_STATE(NPCManager, currentWaveNum, 1);
 TANK_STATIC_STATE(NPCManager, stopSentRay, false);
 TANK_STATIC_STATE(NPCManager, npcUpperLimit, NPCManager::kSceneNpcSlots);
 TANK_STATIC_STATE(NPCManager, npc_info_list);
-TANK_STATIC_STATE(NPCManager, leftNpcNum);
 TANK_STATIC_STATE(NPCManager, enemyState, NPCManager::EnemyState::NPCUnits);
 TANK_STATIC_STATE(NPCManager, BossObj);
 
-void NPCManager::ResetStatics() { platform::StaticStates::reset("NPCManager"); }
+// The unit table it derives from goes back with it.
+void NPCManager::ResetStatics() {
+    platform::StaticStates::reset("NPCManager");
+    platform::StaticStates::reset("SceneUnits");
+}
 
 int NPCManager::SlotLimit() { return std::clamp(npcUpperLimit, 0, kSceneNpcSlots); }
 
@@ -51,11 +50,6 @@ int NPCManager::AddSceneNpc(NPC& npc) {
     const int slot = FirstFreeSlot();
     if (slot >= 0) SceneNpc[static_cast<std::size_t>(slot)] = &npc;
     return slot;
-}
-
-void NPCManager::RemoveSceneNpc(int index) {
-    if (index < 0 || index >= kSceneNpcSlots) return;
-    SceneNpc[static_cast<std::size_t>(index)] = {};
 }
 
 int NPCManager::NpcIdToObjectBufferId(int npc_id) {
@@ -259,7 +253,7 @@ void NPCManager::WaitResult() {
 
 void NPCManager::GameOver() {
     Log::info("游戏胜利");
-    UIManager::Instance().ShowPanel<WinPanel>();
+    RaiseBattleEvent(world(), BattleWon{});
 }
 
 void NPCManager::TouchPick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/NpcInfo.h"
+#include "battle/SceneUnits.h"
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
@@ -26,7 +27,7 @@ class NPC;
 // 30 live, releases the waves on a timer, declares the win once the last wave is gone, tints
 // the ambient light while a wave spawns, and every frame writes the turret's target: the enemy
 // the player touched, else the nearest on-screen unit. Runs only while the battle state is run.
-class NPCManager : public platform::Component {
+class NPCManager : public platform::Component, public SceneUnits {
     TANK_COMPONENT(NPCManager)
 public:
     enum class EnemyState : std::int32_t {
@@ -42,7 +43,6 @@ public:
         Win = 9,
     };
 
-    static constexpr int kSceneNpcSlots = 30;
     static constexpr float kRayLength = 100.0f;
     static constexpr int kEnemyLayer = 15;
     static constexpr float kNearestMargin = 3.0f; // a later slot must be this much closer
@@ -64,13 +64,9 @@ public:
     }
 
     static bool destroyNPCBullet;
-    static int currentSceneNpcSum; // live units: +1 per spawn, -1 per death
-    static std::array<platform::Ref<NPC>, kSceneNpcSlots> SceneNpc;
-    static int currentWaveNum; // counted from 1
     static bool stopSentRay;
     static int npcUpperLimit; // cap of live units; at most kSceneNpcSlots
     static std::vector<std::shared_ptr<const NpcInfo>> npc_info_list; // this wave's, shuffled
-    static std::unordered_map<int, int> leftNpcNum;                   // by enemy type id
     static EnemyState enemyState;
     static platform::Ref<platform::Entity> BossObj;
 
@@ -78,7 +74,6 @@ public:
 
     // The first empty slot, or -1 when every one of npcUpperLimit slots is taken.
     static int AddSceneNpc(NPC& npc);
-    static void RemoveSceneNpc(int index);
     static int NpcIdToObjectBufferId(int npc_id);
 
     void start() override;
@@ -90,7 +85,8 @@ public:
     void GetPlayerTarget();
     int GetNearestNPCIdx() const;
     void AmbientLight();
-    // Logs "游戏胜利" and shows the win panel; run by name one second after the win.
+    // Logs "游戏胜利" and raises BattleWon, on which the UI shows the win panel; run by name
+    // one second after the win.
     void GameOver();
 
     std::vector<platform::Ref<platform::Entity>> createPos; // spawn points

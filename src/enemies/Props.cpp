@@ -1,6 +1,7 @@
 #include "enemies/Props.h"
 
 #include "audio/BKMusic.h"
+#include "battle/BattleEvent.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
 #include "enemies/MaterialFlash.h"
@@ -12,7 +13,6 @@
 #include "player/PlayerManager.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
-#include "ui/panels/GamePanel.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -24,14 +24,6 @@ namespace {
 constexpr std::string_view kDestroyThis = "DestroyThis";
 constexpr std::string_view kMove = "move";
 constexpr std::string_view kStop = "stop";
-
-// Refreshes the HUD's coin and wave labels once the HUD offers RefState; until then the
-// wallet alone changes.
-template <class Panel>
-void RefreshHud(Panel* hud) {
-    if constexpr (requires { hud->RefState(); })
-        if (hud) hud->RefState();
-}
 
 const Entity* ActiveTank() {
     const Entity* tank = PlayerManager::playerTransform.get();
@@ -121,7 +113,7 @@ void Props::Collect(Kind k) {
     case Kind::Coin:
         BrawnManager::Instance().AddCoins(kCoinValue);
         BKMusic::Play("Sounds/FDBtn");
-        RefreshHud(world().findComponent<GamePanel>());
+        RaiseBattleEvent(world(), CoinPicked{});
         break;
     case Kind::FixBox:
         PlayerManager::AddHP(kRepairHP);

@@ -27,6 +27,10 @@ void FDYPanel::Init() {
                        [] { UIManager::Instance().HidePanel<FDYPanel>(); });
     PanelButtons::Bind(*this, openBtn, "openBtn", [this] { open(); });
     PanelButtons::Bind(*this, formBtn, "formBtn", [this] { open(); });
+    if (RainAnime* rain = rainAnime.get()) {
+        rain->bagTapped.addListener(*this, [this] { OnBtnClick(); });
+        rain->rainOver.addListener(*this, [] { UIManager::Instance().HidePanel<FDYPanel>(); });
+    }
 }
 
 void FDYPanel::open() {

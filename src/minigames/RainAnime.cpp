@@ -1,6 +1,5 @@
 #include "minigames/RainAnime.h"
 
-#include "minigames/FDYPanel.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -49,9 +48,7 @@ Entity* RainAnime::InitBtn() {
     const Ref<Entity> bagRef(bag);
     if (auto* button = bag->getComponent<platform::Button>())
         button->onClick().addListener(*this, [this, bagRef] {
-            if (auto* panel =
-                    dynamic_cast<FDYPanel*>(UIManager::Instance().FindPanel(FDYPanel::kTypeName)))
-                panel->OnBtnClick();
+            bagTapped.invoke();
             if (Entity* b = bagRef.get()) DieBtn(*b);
         });
     const glm::vec3 at = bag->transform().localPosition();
@@ -112,6 +109,6 @@ platform::Routine RainAnime::TimeDown() {
         co_await platform::waitRealSeconds(1.0);
     }
     platform::Log::info("红包雨结束");
-    UIManager::Instance().HidePanel<FDYPanel>();
+    rainOver.invoke();
     ClearBtn();
 }

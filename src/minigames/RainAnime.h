@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiEvent.h"
 
 #include <glm/glm.hpp>
 
@@ -59,6 +60,9 @@ public:
     glm::vec3 DownLine{0.0f}; // where the last bag's fall ends (canvas units)
     float DidLine = 1400.0f;  // how far a bag falls on each axis
     bool DownType = false;    // true: slanting rain
+    // Heard by the panel that shows the rain: a bag tapped (before it goes), the time up.
+    platform::UiEvent<> bagTapped;
+    platform::UiEvent<> rainOver;
     std::vector<platform::Ref<platform::Entity>> buttons; // falling bags
     int spawned = 0;                                      // bags made so far
 

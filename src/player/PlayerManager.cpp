@@ -1,6 +1,7 @@
 #include "player/PlayerManager.h"
 
 #include "audio/BKMusic.h"
+#include "battle/BattleEvent.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
 #include "enemies/MaterialFlash.h"
@@ -13,8 +14,6 @@
 #include "player/Weapons.h"
 #include "progress/BrawnManager.h"
 #include "progress/UserData.h"
-#include "ui/UIManager.h"
-#include "ui/panels/LostPanel.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -128,7 +127,7 @@ void PlayerManager::Dead() {
         tank->setActive(false);
     }
     Log::info("游戏结束");
-    UIManager::Instance().ShowPanel<LostPanel>();
+    RaiseBattleEvent(world(), TankDestroyed{});
 }
 
 void PlayerManager::Revive() {
@@ -148,3 +147,16 @@ std::span<const std::string_view> enumNames(PlayerState) {
 }
 
 TANK_REGISTER_COMPONENT(PlayerManager)
+
+namespace {
+
+// The battle-state holder, once created, has the two tank records replaced and loaded.
+void LoadTankRecords(platform::World&, const BattleEvent& event) {
+    if (!std::holds_alternative<BattleStateCreated>(event)) return;
+    PlayerManager::playerAttribute = {PlayerAttribute{}, PlayerAttribute{}};
+    OldUIManager::GetData(PlayerManager::playerAttribute);
+}
+
+} // namespace
+
+TANK_ON_EVENT(BattleEvent, LoadTankRecords);

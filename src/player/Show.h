@@ -11,8 +11,8 @@
 class Show : public platform::Component {
     TANK_COMPONENT(Show)
 public:
-    // The meshes of one visual model. TODO(Weapons): use the tank's Attribute record when the
-    // weapons land; entities stand in for its mesh renderers until then.
+    // The turret and hull parts of one visual model, as in the battle tank's Attribute, but
+    // held as entities: the menu tank shows a model by switching whole parts on and off.
     struct Model {
         template <class V>
         void describe(V& v) {

@@ -5,8 +5,6 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "progress/BrawnManager.h"
-#include "ui/UIManager.h"
-#include "ui/panels/UpgradePanel.h"
 
 #include <algorithm>
 #include <string>
@@ -14,32 +12,24 @@
 using platform::Log;
 
 void PlayerAttribute::RefreshAttributes() {
-    // The upgrade rows are the attribute catalogue; the panel is created hidden if need be.
-    const UpgradePanel* panel = UIManager::Instance().GetPanel<UpgradePanel>();
-    if (!panel) {
+    if (!panelRefresh_) {
         Log::error("PlayerAttribute: no upgrade panel (UI/UpgradePanel) to read the attribute "
                    "rows from; attributes left unchanged");
         return;
     }
-    RefreshAttributes(*panel);
+    panelRefresh_(*this);
 }
 
-void PlayerAttribute::RefreshAttributes(const UpgradePanel& panel) {
-    const bool allMax = isAllReachMaxLevel(max_level);
-    const std::string& prefix = BrawnManager::Instance().SaveUpgradeNum;
-    platform::PrefsStore& store = platform::PrefsStore::instance();
-    for (std::size_t i = 0; i < panel.upgradeItems.size(); ++i) {
-        const UpgradeItem* row = panel.upgradeItems[i].get();
-        if (!row) {
-            Log::error("UpgradePanel: row {} is missing; its attribute is left unchanged", i);
-            continue;
-        }
-        // The key follows the row's position, the attribute its id; rows are set up so both
-        // agree.
-        const int level =
-            allMax ? max_level : store.getInt(prefix + std::to_string(i), 0, max_level);
-        setAttributeByPropId(row->id, level, row->ratio * static_cast<float>(level));
-    }
+const std::string& PlayerAttribute::UpgradeKeyPrefix() {
+    return BrawnManager::Instance().SaveUpgradeNum;
+}
+
+int PlayerAttribute::StoredRowLevel(const std::string& prefix, std::size_t position) const {
+    return platform::PrefsStore::instance().getInt(prefix + std::to_string(position), 0, max_level);
+}
+
+void PlayerAttribute::LogMissingRow(std::size_t position) {
+    Log::error("UpgradePanel: row {} is missing; its attribute is left unchanged", position);
 }
 
 void PlayerAttribute::setAttributeByPropId(int prop_id, int level, float attr_value) {

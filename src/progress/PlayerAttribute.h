@@ -1,6 +1,7 @@
 #pragma once
 
-class UpgradePanel;
+#include <cstddef>
+#include <string>
 
 // The tank's six upgradable attributes: a level 0..15 each, the value the levels give, and the
 // fixed base the battle adds it to (effective value = base + value). Ids: 0 pickup reach,
@@ -12,10 +13,29 @@ public:
     static constexpr int kAttributeCount = 6;
 
     // Recomputes levels and values from the stored levels, with each row's gain per level.
-    // Rows come from the upgrade panel; with every level already at max_level, the store is
-    // not read and every attribute is set to max_level.
+    // Rows come from the upgrade panel (its upgradeItems, each with an id and a ratio); with
+    // every level already at max_level, the store is not read and every attribute is set to
+    // max_level.
     void RefreshAttributes();
-    void RefreshAttributes(const UpgradePanel& panel);
+    template <class Panel>
+    void RefreshAttributes(const Panel& panel) {
+        const bool allMax = isAllReachMaxLevel(max_level);
+        const std::string& prefix = UpgradeKeyPrefix();
+        for (std::size_t i = 0; i < panel.upgradeItems.size(); ++i) {
+            const auto* row = panel.upgradeItems[i].get();
+            if (!row) {
+                LogMissingRow(i);
+                continue;
+            }
+            const int level = allMax ? max_level : StoredRowLevel(prefix, i);
+            setAttributeByPropId(row->id, level, row->ratio * static_cast<float>(level));
+        }
+    }
+
+    // How RefreshAttributes() finds the upgrade panel, which lives in a layer above this one:
+    // set once at start-up by that layer, never reset.
+    using PanelRefresh = void (*)(PlayerAttribute&);
+    static void SetPanelRefresh(PanelRefresh refresh) { panelRefresh_ = refresh; }
 
     // Ids 0..4: level and value as given; id 5: the value is negated; other ids: nothing.
     void setAttributeByPropId(int prop_id, int level, float attr_value);
@@ -46,4 +66,14 @@ public:
     float baseWeapons = 10.0f;
     float baseAttackSpeed = 0.4f; // seconds between volleys
     int max_level = 15;
+
+private:
+    // The stored level of the upgrade row at a position (the key follows the row's position,
+    // the attribute its id; rows are set up so both agree).
+    int StoredRowLevel(const std::string& prefix, std::size_t position) const;
+    static const std::string& UpgradeKeyPrefix();
+    static void LogMissingRow(std::size_t position);
+
+    // wiring: set once at start-up by the panel layer, so no reset touches it
+    static inline PanelRefresh panelRefresh_ = nullptr;
 };

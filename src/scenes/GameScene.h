@@ -1,12 +1,10 @@
 #pragma once
 
-#include "battle/GameLevel.h"
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "battle/SceneStarter.h"
 
 // The battle scene's starter: shows the HUD, sets the battle running, asks the host for an
 // operate offer one second in, and runs the power-up timers down while the battle runs.
-class GameScene : public platform::Component {
+class GameScene : public SceneStarter {
     TANK_COMPONENT(GameScene)
 public:
     static constexpr float kPropDecayPerSecond = 0.1f;  // a fresh charge of 1 lasts 10 s
@@ -22,6 +20,4 @@ public:
     // One frame of decay on the scaled frame time, so the pause stops it. A charge above 0
     // loses 0.1 x frame time and may dip below 0 for that frame; one at or below 0 becomes 0.
     void ChangePropState();
-
-    platform::Ref<GameLevel> gameLevel;
 };

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "battle/GameLevel.h"
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "battle/SceneStarter.h"
 
 // The menu scene's starter: shows the main menu and asks the host for an operate offer half a
 // second after each arrival.
-class MenuScene : public platform::Component {
+class MenuScene : public SceneStarter {
     TANK_COMPONENT(MenuScene)
 public:
     static constexpr int kOperateType = 1;
@@ -15,6 +13,4 @@ public:
     void start() override;
     // Sends the host the operate request "onReqOperate" with type 1.
     void ShowAd();
-
-    platform::Ref<GameLevel> gameLevel;
 };

@@ -72,7 +72,8 @@ std::string readAll(const std::filesystem::path& file) {
 }
 
 // Every static data member declared in a game header is defined through the registry, so a
-// new one cannot be left out of the reset: a plain definition fails here, naming it.
+// new one cannot be left out of the reset: a plain definition fails here, naming it. A hook
+// that start-up sets once is marked by a "// wiring:" comment on the line above.
 TEST(GameStaticsTest, EveryGameStaticIsRegisteredForTheReset) {
     namespace fs = std::filesystem;
     const fs::path src = TANK_SOURCE_DIR;
@@ -95,10 +96,13 @@ TEST(GameStaticsTest, EveryGameStaticIsRegisteredForTheReset) {
         std::string line;
         // Any class of the header may own it (nested types end before their owner does).
         std::vector<std::string> classes;
+        bool wiring = false; // the line before said "wiring:": a start-up hook, not state
         while (std::getline(in, line)) {
             std::smatch m;
             if (std::regex_search(line, m, owner)) classes.push_back(m[2]);
-            if (!std::regex_search(line, m, member)) continue;
+            const bool hook = wiring;
+            wiring = line.find("// wiring:") != std::string::npos;
+            if (hook || !std::regex_search(line, m, member)) continue;
             ++seen;
             const std::string name = m[2];
             bool registered = line.find("StaticStates::add") != std::string::npos;

@@ -22,7 +22,7 @@
 #include <memory>
 
 void LevelPanel::Init() {
-    menuScene = world().findComponent<MenuScene>();
+    menuScene = SceneStarter::Find(world(), "MenuScene");
     PanelButtons::Bind(*this, CloseBtn, "CloseBtn",
                        [] { UIManager::Instance().HidePanel<LevelPanel>(); });
     PanelButtons::BindSilent(*this, PrevBtn, "PrevBtn", [this] { PagePrev(); });
@@ -160,7 +160,7 @@ void LevelPanel::GoLevel(int levelId) {
     const auto level = LevelOfNumber(levelId);
     if (!level) return;
     GameLevel* holder = nullptr;
-    if (MenuScene* scene = menuScene.get()) holder = scene->gameLevel.get();
+    if (SceneStarter* scene = menuScene.get()) holder = scene->gameLevel.get();
     // Shown outside the menu scene (tests, tools): the loaded scenes' level holder will do.
     if (!holder) holder = world().findComponent<GameLevel>();
     if (!holder) {

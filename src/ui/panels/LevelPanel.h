@@ -1,10 +1,10 @@
 #pragma once
 
+#include "battle/SceneStarter.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
-#include "scenes/MenuScene.h"
 #include "ui/BasePanel.h"
 
 #include <functional>
@@ -68,7 +68,7 @@ public:
     platform::Ref<platform::Button> NextBtn;
     platform::Ref<platform::Button> UnlockBtn;
     platform::Ref<platform::TextLabel> pageText; // "1/2"; optional
-    platform::Ref<MenuScene> menuScene;
+    platform::Ref<SceneStarter> menuScene;       // the menu scene's MenuScene, found by Init
     int pageIndex = 0;
 
 private:

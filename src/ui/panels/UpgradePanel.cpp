@@ -38,3 +38,20 @@ void UpgradePanel::Buy(int id) {
 }
 
 TANK_REGISTER_COMPONENT(UpgradePanel)
+
+namespace {
+
+// The upgrade rows are the attribute catalogue; the panel is created hidden if need be.
+void RefreshFromUpgradePanel(PlayerAttribute& attribute) {
+    const UpgradePanel* panel = UIManager::Instance().GetPanel<UpgradePanel>();
+    if (!panel) {
+        platform::Log::error("PlayerAttribute: no upgrade panel (UI/UpgradePanel) to read the "
+                             "attribute rows from; attributes left unchanged");
+        return;
+    }
+    attribute.RefreshAttributes(*panel);
+}
+
+const bool kPanelRefreshSet = (PlayerAttribute::SetPanelRefresh(&RefreshFromUpgradePanel), true);
+
+} // namespace

@@ -19,7 +19,7 @@
 #include <fmt/format.h>
 
 void WinPanel::Init() {
-    gameScene = world().findComponent<GameScene>();
+    gameScene = SceneStarter::Find(world(), "GameScene");
     PanelButtons::Bind(*this, nextBtn, "nextBtn", [this] { Next(); });
     PanelButtons::Bind(*this, restartBtn, "restartBtn", [this] { Restart(); });
     PanelButtons::Bind(*this, homeBtn, "homeBtn", [this] { GoHome(); });
@@ -84,7 +84,7 @@ void WinPanel::GoLevel(int levelId) {
     const auto level = LevelOfNumber(levelId);
     if (!level) return;
     GameLevel* holder = nullptr;
-    if (GameScene* scene = gameScene.get()) holder = scene->gameLevel.get();
+    if (SceneStarter* scene = gameScene.get()) holder = scene->gameLevel.get();
     if (!holder) {
         // Shown outside a battle (tests, tools): the level holder of the loaded scenes will do.
         holder = world().findComponent<GameLevel>();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "battle/SceneStarter.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
-#include "scenes/GameScene.h"
 #include "ui/BasePanel.h"
 
 #include <functional>
@@ -53,7 +53,7 @@ public:
     platform::Ref<platform::Button> homeBtn;
     std::vector<platform::Ref<platform::TextLabel>> stars; // lit from the first, gold
     platform::Ref<platform::TextLabel> earnedText;         // coins and kills; optional
-    platform::Ref<GameScene> gameScene; // the battle scene's starter, found by Init
+    platform::Ref<SceneStarter> gameScene; // the battle scene's GameScene, found by Init
 
     static constexpr glm::vec4 kStarLit{1.0f, 0.84f, 0.2f, 1.0f};
     static constexpr glm::vec4 kStarDim{0.36f, 0.34f, 0.42f, 0.85f};
