@@ -35,6 +35,36 @@ TANK_STATIC_STATE(OldUIManager, selectPlayerTarget);
 
 void OldUIManager::ResetStatics() { platform::StaticStates::reset("OldUIManager"); }
 
+void OldUIManager::StartPowerUp(PowerUp p) {
+    switch (p) {
+    case PowerUp::FirePower:
+        firePowerProp = 1.0f;
+        break;
+    case PowerUp::Magnet:
+        magnetProp = 1.0f;
+        break;
+    case PowerUp::Shield:
+        shieldProp = 1.0f;
+        break;
+    case PowerUp::Speed:
+        speedProp = 1.0f;
+        break;
+    }
+}
+
+void OldUIManager::ClearPowerUps() {
+    firePowerProp = 0.0f;
+    magnetProp = 0.0f;
+    shieldProp = 0.0f;
+    speedProp = 0.0f;
+}
+
+void OldUIManager::Revive() {
+    ++ResurrectionNum;
+    gameState = GameState::run;
+    useSkill = true;
+}
+
 void OldUIManager::awake() {
     entity().setSurvivesSceneLoads(true);
     // The player manager, a layer above, replaces its two tank records and loads their levels.

@@ -71,10 +71,7 @@ int PlayerManager::TankForAttributes(const PlayerAttribute& attribute) {
 
 void PlayerManager::awake() {
     if (!gridTrans) gridTrans = world().findWithTag("GridParentTag");
-    OldUIManager::shieldProp = 0.0f;
-    OldUIManager::firePowerProp = 0.0f;
-    OldUIManager::magnetProp = 0.0f;
-    OldUIManager::speedProp = 0.0f;
+    OldUIManager::ClearPowerUps();
 }
 
 void PlayerManager::start() { playerState = PlayerState::birth; }

@@ -102,16 +102,16 @@ void GamePanel::UseItem(int num) {
         store.setInt(ItemKey(num), count - 1);
         switch (num) {
         case FirePower:
-            OldUIManager::firePowerProp = 1.0f;
+            OldUIManager::StartPowerUp(OldUIManager::PowerUp::FirePower);
             break;
         case FixBox:
             PlayerManager::AddHP(kFixBoxHP);
             break;
         case Shield:
-            OldUIManager::shieldProp = 1.0f;
+            OldUIManager::StartPowerUp(OldUIManager::PowerUp::Shield);
             break;
         case Speed:
-            OldUIManager::speedProp = 1.0f;
+            OldUIManager::StartPowerUp(OldUIManager::PowerUp::Speed);
             break;
         default:
             break;
