@@ -76,18 +76,6 @@ void BM_PrefsSetString(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSetString)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// What a caller pays for a save after every write.
-void BM_PrefsSetIntThenSave(benchmark::State& state) {
-    TempStore t;
-    if (!t.store->persistent()) return state.SkipWithError("no file store");
-    int value = 0;
-    for (auto _ : state) {
-        t.store->setInt("score", ++value);
-        t.store->save();
-    }
-}
-BENCHMARK(BM_PrefsSetIntThenSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
 void BM_PrefsGetInt(benchmark::State& state) {
     TempStore t;
     for (int i = 0; i < 100; ++i) t.store->setInt("key" + std::to_string(i), i);

@@ -15,7 +15,8 @@ template <class Config, class Probe>
 int fuzzConfig(const std::uint8_t* data, std::size_t size, std::string_view file, Probe probe) {
     Config::ResetStatics();
     Config& config = Config::Instance();
-    config.LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size), file);
+    // Rejected input is the common case here; the probe reads whatever was kept either way.
+    (void)config.LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size), file);
     probe(config);
     Config::ResetStatics();
     platform::Log::drain();

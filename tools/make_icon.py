@@ -7,9 +7,11 @@ A blue tank seen from above on a warm rounded tile, drawn on a 256 x 256 design 
 4 x 4 supersampling at each size. Run from anywhere; the output is deterministic.
 """
 import math
-import struct
-import zlib
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from pngwrite import write_png  # noqa: E402
 
 OUT = Path(__file__).resolve().parent.parent / "dist/icons/hicolor"
 SIZES = (48, 64, 128, 256, 512)
@@ -76,21 +78,6 @@ def render(size):
                 rgba[i:i + 4] = bytes(
                     (round(255 * r / a), round(255 * g / a), round(255 * b / a), round(255 * a / SS**2)))
     return rgba
-
-
-def write_png(path, width, height, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(png)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ struct BattleRunOptions {
 
 // Prepares a world for a battle: the surviving managers, the sub-level of the level number
 // and a request for "GameScene". False (logged) when any of it cannot be set up.
-bool prepareBattle(platform::World& world, int levelNumber);
+[[nodiscard]] bool prepareBattle(platform::World& world, int levelNumber);
 
 // Level and sub-level of a level number: ((n - 1) div 3) + 1 and ((n - 1) mod 3) + 1.
 std::pair<int, int> levelOfNumber(int levelNumber);

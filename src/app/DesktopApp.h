@@ -46,8 +46,8 @@ public:
     // The exit code; nullopt when no window can be opened here, so the caller can run
     // headless instead. `startScene` sets up the world's scenes and loads the first; what it
     // returns (if anything) is shown to the player as a toast.
-    static std::optional<int> run(const Options& options,
-                                  const std::function<std::string(platform::World&)>& startScene);
+    [[nodiscard]] static std::optional<int>
+    run(const Options& options, const std::function<std::string(platform::World&)>& startScene);
 };
 
 } // namespace app

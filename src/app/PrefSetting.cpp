@@ -42,7 +42,6 @@ void applyPrefSettings(const std::vector<PrefSetting>& settings) {
         else
             store.setString(s.key, std::get<std::string>(s.value));
     }
-    if (!settings.empty()) store.save();
 }
 
 } // namespace app

@@ -16,7 +16,7 @@ struct PrefSetting {
 };
 
 // Null when the text has no '=' or an empty key.
-std::optional<PrefSetting> parsePrefSetting(std::string_view text);
+[[nodiscard]] std::optional<PrefSetting> parsePrefSetting(std::string_view text);
 // Stores each value under its key in the process's prefs store.
 void applyPrefSettings(const std::vector<PrefSetting>& settings);
 

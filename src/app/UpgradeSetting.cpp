@@ -48,7 +48,6 @@ void applyUpgradeSetting(UpgradeSetting setting) {
     platform::PrefsStore& store = platform::PrefsStore::instance();
     for (int id = 0; id < PlayerAttribute::kAttributeCount; ++id)
         store.setInt(prefix + std::to_string(id), level);
-    store.save();
 }
 
 } // namespace app

@@ -21,7 +21,7 @@ struct UpgradeSetting {
 };
 
 // "start", "max" or a whole number 0..UpgradeMax; none for anything else.
-std::optional<UpgradeSetting> parseUpgradeSetting(std::string_view text);
+[[nodiscard]] std::optional<UpgradeSetting> parseUpgradeSetting(std::string_view text);
 // The text parseUpgradeSetting reads back.
 std::string upgradeSettingName(UpgradeSetting setting);
 // The level every attribute gets.

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -17,7 +18,7 @@ using platform::AudioSource;
 using platform::Entity;
 using platform::Log;
 
-platform::Ref<BKMusic> BKMusic::instance;
+TANK_STATIC_STATE(BKMusic, instance);
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr int kVoiceLines = 4; // the voice loop draws from the first four of ta
 
 } // namespace
 
-void BKMusic::ResetStatics() { instance.reset(); }
+void BKMusic::ResetStatics() { platform::StaticStates::reset("BKMusic"); }
 
 void BKMusic::Play(std::string_view res) {
     if (BKMusic* m = Instance()) m->PlaySound(res);

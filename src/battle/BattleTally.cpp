@@ -1,9 +1,10 @@
 #include "battle/BattleTally.h"
+#include "platform/core/StaticState.h"
 
 #include <algorithm>
 
-int BattleTally::kills = 0;
-int BattleTally::coinsAtStart = 0;
+TANK_STATIC_STATE(BattleTally, kills, 0);
+TANK_STATIC_STATE(BattleTally, coinsAtStart, 0);
 
 void BattleTally::Begin(int coins) {
     kills = 0;
@@ -20,4 +21,4 @@ int BattleTally::Stars(float hp, float maxHp) {
     return 1;
 }
 
-void BattleTally::ResetStatics() { Begin(0); }
+void BattleTally::ResetStatics() { platform::StaticStates::reset("BattleTally"); }

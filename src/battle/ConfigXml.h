@@ -15,21 +15,22 @@ public:
 
     // Parses the text; file names the resource in error lines. False (logged) when the text is
     // not XML or the document has no root element at its second node.
-    bool parse(std::string_view text, std::string file);
+    [[nodiscard]] bool parse(std::string_view text, std::string file);
     pugi::xml_node root() const { return root_; }
     const std::string& file() const { return file_; }
 
     // Each check logs and answers false on failure. `what` says what the node should be
     // ("level", "enemy group", ...).
     bool isElement(pugi::xml_node node, std::string_view what) const;
-    bool readInt(pugi::xml_node node, const char* attribute, int& out) const;
-    bool readFloat(pugi::xml_node node, const char* attribute, float& out) const;
+    [[nodiscard]] bool readInt(pugi::xml_node node, const char* attribute, int& out) const;
+    [[nodiscard]] bool readFloat(pugi::xml_node node, const char* attribute, float& out) const;
     // The same, refusing a value outside [min, max] (counts and intervals have a range: an
     // unbounded count from a file grows the process without limit).
-    bool readInt(pugi::xml_node node, const char* attribute, int& out, int min, int max) const;
-    bool readFloat(pugi::xml_node node, const char* attribute, float& out, float min,
-                   float max) const;
-    bool readText(pugi::xml_node node, const char* attribute, std::string& out) const;
+    [[nodiscard]] bool readInt(pugi::xml_node node, const char* attribute, int& out, int min,
+                               int max) const;
+    [[nodiscard]] bool readFloat(pugi::xml_node node, const char* attribute, float& out, float min,
+                                 float max) const;
+    [[nodiscard]] bool readText(pugi::xml_node node, const char* attribute, std::string& out) const;
     // Logs that the key read from the attribute repeats an earlier one within `scope`.
     void reportRepeated(pugi::xml_node node, const char* attribute, int key,
                         std::string_view scope) const;

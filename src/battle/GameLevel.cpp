@@ -4,25 +4,19 @@
 #include "battle/SceneUnits.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
+#include "platform/core/StaticState.h"
 #include "platform/log/Log.h"
 #include "progress/UserData.h"
 
 using platform::Log;
 
-int GameLevel::current_level_id = 0;
-int GameLevel::next_level_id = 0;
-int GameLevel::next_sub_level_id = 0;
-int GameLevel::current_sub_level_id = 0;
-std::shared_ptr<const SubLevelInfo> GameLevel::current_sub_level_info =
-    std::make_shared<SubLevelInfo>();
+TANK_STATIC_STATE(GameLevel, current_level_id, 0);
+TANK_STATIC_STATE(GameLevel, next_level_id, 0);
+TANK_STATIC_STATE(GameLevel, next_sub_level_id, 0);
+TANK_STATIC_STATE(GameLevel, current_sub_level_id, 0);
+TANK_STATIC_STATE(GameLevel, current_sub_level_info, std::make_shared<SubLevelInfo>());
 
-void GameLevel::ResetStatics() {
-    current_level_id = 0;
-    next_level_id = 0;
-    next_sub_level_id = 0;
-    current_sub_level_id = 0;
-    current_sub_level_info = std::make_shared<SubLevelInfo>();
-}
+void GameLevel::ResetStatics() { platform::StaticStates::reset("GameLevel"); }
 
 void GameLevel::awake() { entity().setSurvivesSceneLoads(true); }
 

@@ -13,7 +13,7 @@ public:
     using Entry = std::pair<int, std::shared_ptr<V>>;
 
     // False (and nothing stored) when the key is already present.
-    bool tryAdd(int key, std::shared_ptr<V> value) {
+    [[nodiscard]] bool tryAdd(int key, std::shared_ptr<V> value) {
         if (contains(key)) return false;
         entries_.emplace_back(key, std::move(value));
         return true;

@@ -2,18 +2,19 @@
 
 #include "battle/ConfigXml.h"
 #include "battle/Utils.h"
+#include "platform/core/StaticState.h"
 #include "platform/log/Log.h"
 
 using platform::Log;
 
-std::unique_ptr<LevelConfig> LevelConfig::instance;
+TANK_STATIC_STATE(LevelConfig, instance);
 
 LevelConfig& LevelConfig::Instance() {
     if (!instance) instance = std::make_unique<LevelConfig>();
     return *instance;
 }
 
-void LevelConfig::ResetStatics() { instance.reset(); }
+void LevelConfig::ResetStatics() { platform::StaticStates::reset("LevelConfig"); }
 
 bool LevelConfig::Load() {
     constexpr std::string_view kFile = "Config/Levels.xml";

@@ -21,7 +21,7 @@ public:
     // the answer is false.
     bool Load();
     // The same from text already in memory; file names the source in error lines.
-    bool LoadFromText(std::string_view text, std::string_view file);
+    [[nodiscard]] bool LoadFromText(std::string_view text, std::string_view file);
 
     // None when the file holds no such level.
     std::shared_ptr<const LevelInfo> getLevel(int level_id) const;

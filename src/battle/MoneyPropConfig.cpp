@@ -2,18 +2,19 @@
 
 #include "battle/ConfigXml.h"
 #include "battle/Utils.h"
+#include "platform/core/StaticState.h"
 #include "platform/log/Log.h"
 
 using platform::Log;
 
-std::unique_ptr<MoneyPropConfig> MoneyPropConfig::instance;
+TANK_STATIC_STATE(MoneyPropConfig, instance);
 
 MoneyPropConfig& MoneyPropConfig::Instance() {
     if (!instance) instance = std::make_unique<MoneyPropConfig>();
     return *instance;
 }
 
-void MoneyPropConfig::ResetStatics() { instance.reset(); }
+void MoneyPropConfig::ResetStatics() { platform::StaticStates::reset("MoneyPropConfig"); }
 
 bool MoneyPropConfig::Load() {
     constexpr std::string_view kFile = "Config/MoneyProps.xml";

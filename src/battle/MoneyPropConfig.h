@@ -14,7 +14,7 @@ public:
 
     // Reads "Config/MoneyProps.xml"; a fault is logged, ends the load there and answers false.
     bool Load();
-    bool LoadFromText(std::string_view text, std::string_view file);
+    [[nodiscard]] bool LoadFromText(std::string_view text, std::string_view file);
 
     // "FirePower" 15, "FixBox" 11, "Shield" 14, "Speed" 12, anything else -1 (exact match).
     static int StringToPropId(std::string_view name);

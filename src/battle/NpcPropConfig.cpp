@@ -2,6 +2,7 @@
 
 #include "battle/ConfigXml.h"
 #include "battle/Utils.h"
+#include "platform/core/StaticState.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
@@ -9,14 +10,14 @@
 
 using platform::Log;
 
-std::unique_ptr<NpcPropConfig> NpcPropConfig::instance;
+TANK_STATIC_STATE(NpcPropConfig, instance);
 
 NpcPropConfig& NpcPropConfig::Instance() {
     if (!instance) instance = std::make_unique<NpcPropConfig>();
     return *instance;
 }
 
-void NpcPropConfig::ResetStatics() { instance.reset(); }
+void NpcPropConfig::ResetStatics() { platform::StaticStates::reset("NpcPropConfig"); }
 
 bool NpcPropConfig::Load() {
     constexpr std::string_view kFile = "Config/NpcProps.xml";

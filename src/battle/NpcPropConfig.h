@@ -14,7 +14,7 @@ public:
 
     // Reads "Config/NpcProps.xml"; a fault is logged, ends the load there and answers false.
     bool Load();
-    bool LoadFromText(std::string_view text, std::string_view file);
+    [[nodiscard]] bool LoadFromText(std::string_view text, std::string_view file);
 
     // A drop drawn by weight on the shared generator, or none: no entry for the kind, or
     // every weight 0.

@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 
@@ -9,9 +10,9 @@ using platform::Entity;
 using platform::Log;
 using platform::Ref;
 
-Ref<ObjectBuffer> ObjectBuffer::objectBuffer;
+TANK_STATIC_STATE(ObjectBuffer, objectBuffer);
 
-void ObjectBuffer::ResetStatics() { objectBuffer = {}; }
+void ObjectBuffer::ResetStatics() { platform::StaticStates::reset("ObjectBuffer"); }
 
 void ObjectBuffer::awake() {
     objectBuffer = this;

@@ -5,6 +5,7 @@
 #include "battle/MoneyPropConfig.h"
 #include "battle/NpcPropConfig.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
 #include "progress/PlayerAttribute.h"
@@ -12,46 +13,56 @@
 using platform::Entity;
 using platform::Ref;
 
-int OldUIManager::ResurrectionNum = 0;
-OldUIManager::GameState OldUIManager::gameState = OldUIManager::GameState::Init;
-Ref<Entity> OldUIManager::SpecialEffect;
-int OldUIManager::showQuality = 0;
-float OldUIManager::firePowerProp = 0.0f;
-float OldUIManager::magnetProp = 0.0f;
-float OldUIManager::shieldProp = 0.0f;
-float OldUIManager::speedProp = 0.0f;
-std::array<int, 50> OldUIManager::level{};
-std::array<int, 2> OldUIManager::tank{};
-std::string OldUIManager::currentLang;
-int OldUIManager::gameModeVal = 0;
-bool OldUIManager::currentLevelInvincible = false;
-bool OldUIManager::isShowWaveTip = false;
-bool OldUIManager::bossInvincible = false;
-Ref<Entity> OldUIManager::UIMANAGER;
-Ref<OldUIManager> OldUIManager::UIManagerScript;
-bool OldUIManager::useSkill = false;
-Ref<Entity> OldUIManager::selectPlayerTarget;
+TANK_STATIC_STATE(OldUIManager, ResurrectionNum, 0);
+TANK_STATIC_STATE(OldUIManager, gameState, OldUIManager::GameState::Init);
+TANK_STATIC_STATE(OldUIManager, SpecialEffect);
+TANK_STATIC_STATE(OldUIManager, showQuality, 0);
+TANK_STATIC_STATE(OldUIManager, firePowerProp, 0.0f);
+TANK_STATIC_STATE(OldUIManager, magnetProp, 0.0f);
+TANK_STATIC_STATE(OldUIManager, shieldProp, 0.0f);
+TANK_STATIC_STATE(OldUIManager, speedProp, 0.0f);
+TANK_STATIC_STATE(OldUIManager, level);
+TANK_STATIC_STATE(OldUIManager, tank);
+TANK_STATIC_STATE(OldUIManager, currentLang);
+TANK_STATIC_STATE(OldUIManager, gameModeVal, 0);
+TANK_STATIC_STATE(OldUIManager, currentLevelInvincible, false);
+TANK_STATIC_STATE(OldUIManager, isShowWaveTip, false);
+TANK_STATIC_STATE(OldUIManager, bossInvincible, false);
+TANK_STATIC_STATE(OldUIManager, UIMANAGER);
+TANK_STATIC_STATE(OldUIManager, UIManagerScript);
+TANK_STATIC_STATE(OldUIManager, useSkill, false);
+TANK_STATIC_STATE(OldUIManager, selectPlayerTarget);
 
-void OldUIManager::ResetStatics() {
-    ResurrectionNum = 0;
-    gameState = GameState::Init;
-    SpecialEffect = {};
-    showQuality = 0;
+void OldUIManager::ResetStatics() { platform::StaticStates::reset("OldUIManager"); }
+
+void OldUIManager::StartPowerUp(PowerUp p) {
+    switch (p) {
+    case PowerUp::FirePower:
+        firePowerProp = 1.0f;
+        break;
+    case PowerUp::Magnet:
+        magnetProp = 1.0f;
+        break;
+    case PowerUp::Shield:
+        shieldProp = 1.0f;
+        break;
+    case PowerUp::Speed:
+        speedProp = 1.0f;
+        break;
+    }
+}
+
+void OldUIManager::ClearPowerUps() {
     firePowerProp = 0.0f;
     magnetProp = 0.0f;
     shieldProp = 0.0f;
     speedProp = 0.0f;
-    level.fill(0);
-    tank.fill(0);
-    currentLang.clear();
-    gameModeVal = 0;
-    currentLevelInvincible = false;
-    isShowWaveTip = false;
-    bossInvincible = false;
-    UIMANAGER = {};
-    UIManagerScript = {};
-    useSkill = false;
-    selectPlayerTarget = {};
+}
+
+void OldUIManager::Revive() {
+    ++ResurrectionNum;
+    gameState = GameState::run;
+    useSkill = true;
 }
 
 void OldUIManager::awake() {
@@ -101,7 +112,6 @@ void OldUIManager::SaveData(std::span<const PlayerAttribute> tanks) {
     for (std::size_t t = 0; t < tanks.size(); ++t)
         for (const LevelKey& k : kTankKeys)
             store.setInt(k.prefix + std::to_string(t), tanks[t].*k.field);
-    store.save();
 }
 
 std::span<const std::string_view> enumNames(OldUIManager::GameState) {

@@ -66,6 +66,15 @@ public:
     // Back to the values before anything writes them (test fixtures).
     static void ResetStatics();
 
+    // The four power-ups whose charges live here.
+    enum class PowerUp { FirePower, Magnet, Shield, Speed };
+    // A fresh charge (1) of one power-up, from a pickup or an item.
+    static void StartPowerUp(PowerUp p);
+    // Every charge at 0: a new tank starts with none running.
+    static void ClearPowerUps();
+    // A granted revive: counts it and puts the battle back into play with the skill ready.
+    static void Revive();
+
     // Per-tank levels under "armorLevel0", "weaponsLevel0", ... "propsAdsorptionLevel1";
     // missing keys read 0. Values are not computed. The battle does not read this table.
     static void GetData(std::span<PlayerAttribute> tanks);

@@ -1,9 +1,11 @@
 #include "battle/SceneUnits.h"
 
-int SceneUnits::currentSceneNpcSum = 0;
-std::array<platform::Ref<NPC>, SceneUnits::kSceneNpcSlots> SceneUnits::SceneNpc;
-std::unordered_map<int, int> SceneUnits::leftNpcNum;
-int SceneUnits::currentWaveNum = 1;
+#include "platform/core/StaticState.h"
+
+TANK_STATIC_STATE(SceneUnits, currentSceneNpcSum, 0);
+TANK_STATIC_STATE(SceneUnits, SceneNpc);
+TANK_STATIC_STATE(SceneUnits, leftNpcNum);
+TANK_STATIC_STATE(SceneUnits, currentWaveNum, 1);
 
 void SceneUnits::RemoveSceneNpc(int index) {
     if (index < 0 || index >= kSceneNpcSlots) return;

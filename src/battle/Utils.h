@@ -14,7 +14,7 @@ public:
     // The text of a configuration resource. A path ending in ".xml" loses every ".xml" in it
     // ("Config/Levels.xml" reads the resource "Config/Levels"). Read from the current world's
     // resources, or from the default resource root when no world exists. None when missing.
-    static std::optional<std::string> LoadConfig(std::string_view assetFile);
+    [[nodiscard]] static std::optional<std::string> LoadConfig(std::string_view assetFile);
 
     // In-place shuffle on the shared generator: while n >= 2, draw k in [0, n), decrease n and
     // swap k with n. Lists of 0 or 1 element make no draw.

@@ -7,6 +7,7 @@
 #include "battle/Utils.h"
 #include "enemies/NPC.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -24,24 +25,17 @@ using platform::Entity;
 using platform::Log;
 using platform::Ref;
 
-bool NPCManager::destroyNPCBullet = false;
-bool NPCManager::stopSentRay = false;
-int NPCManager::npcUpperLimit = NPCManager::kSceneNpcSlots;
-std::vector<std::shared_ptr<const NpcInfo>> NPCManager::npc_info_list;
-NPCManager::EnemyState NPCManager::enemyState = NPCManager::EnemyState::NPCUnits;
-Ref<Entity> NPCManager::BossObj;
+TANK_STATIC_STATE(NPCManager, destroyNPCBullet, false);
+TANK_STATIC_STATE(NPCManager, stopSentRay, false);
+TANK_STATIC_STATE(NPCManager, npcUpperLimit, NPCManager::kSceneNpcSlots);
+TANK_STATIC_STATE(NPCManager, npc_info_list);
+TANK_STATIC_STATE(NPCManager, enemyState, NPCManager::EnemyState::NPCUnits);
+TANK_STATIC_STATE(NPCManager, BossObj);
 
+// The unit table it derives from goes back with it.
 void NPCManager::ResetStatics() {
-    destroyNPCBullet = false;
-    currentSceneNpcSum = 0;
-    SceneNpc.fill({});
-    currentWaveNum = 1;
-    stopSentRay = false;
-    npcUpperLimit = kSceneNpcSlots;
-    npc_info_list.clear();
-    leftNpcNum.clear();
-    enemyState = EnemyState::NPCUnits;
-    BossObj = {};
+    platform::StaticStates::reset("NPCManager");
+    platform::StaticStates::reset("SceneUnits");
 }
 
 int NPCManager::SlotLimit() { return std::clamp(npcUpperLimit, 0, kSceneNpcSlots); }

@@ -119,16 +119,16 @@ void Props::Collect(Kind k) {
         PlayerManager::AddHP(kRepairHP);
         break;
     case Kind::Magnet:
-        OldUIManager::magnetProp = 1.0f;
+        OldUIManager::StartPowerUp(OldUIManager::PowerUp::Magnet);
         break;
     case Kind::Shield:
-        OldUIManager::shieldProp = 1.0f;
+        OldUIManager::StartPowerUp(OldUIManager::PowerUp::Shield);
         break;
     case Kind::Speed:
-        OldUIManager::speedProp = 1.0f;
+        OldUIManager::StartPowerUp(OldUIManager::PowerUp::Speed);
         break;
     case Kind::FirePower:
-        OldUIManager::firePowerProp = 1.0f;
+        OldUIManager::StartPowerUp(OldUIManager::PowerUp::FirePower);
         break;
     default:
         break;

@@ -3,15 +3,16 @@
 #include "host/ClientIde.h"
 #include "host/ClientIdeSystem.h"
 #include "language/LanguageManager.h"
+#include "platform/core/StaticState.h"
 #include "platform/log/Log.h"
 
 #include <ctime>
 
 using platform::Log;
 
-int AdShow::adNum = 0;
+TANK_STATIC_STATE(AdShow, adNum, 0);
 
-void AdShow::ResetStatics() { adNum = 0; }
+void AdShow::ResetStatics() { platform::StaticStates::reset("AdShow"); }
 
 void AdShow::AdCom() { ClientIdeSystem::Control(ClientIde::Native, "101"); }
 

@@ -7,6 +7,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
 #include "platform/core/JsonText.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/host/Base64.h"
 #include "platform/host/ImageCodec.h"
@@ -32,8 +33,8 @@ using platform::Log;
 using platform::MessageArg;
 using platform::SpritePtr;
 
-::platform::Ref<ClientIdeMessage> ClientIdeMessage::Instance;
-float ClientIdeMessage::OldorthographicSize = 0.0f;
+TANK_STATIC_STATE(ClientIdeMessage, Instance);
+TANK_STATIC_STATE(ClientIdeMessage, OldorthographicSize, 0.0f);
 
 namespace {
 
@@ -74,10 +75,7 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 // --------------------------------------------------------------------------- lifecycle
 
-void ClientIdeMessage::ResetStatics() {
-    Instance.reset();
-    OldorthographicSize = 0.0f;
-}
+void ClientIdeMessage::ResetStatics() { platform::StaticStates::reset("ClientIdeMessage"); }
 
 void ClientIdeMessage::awake() {
     if (ClientIdeMessage* other = Instance.get(); other && other != this) {

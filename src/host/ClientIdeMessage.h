@@ -117,7 +117,7 @@ public:
 
 private:
     // False when the options text is faulty; the keys before the fault are then stored.
-    bool readChannelOptions(const std::string& info);
+    [[nodiscard]] bool readChannelOptions(const std::string& info);
     // The first live, active component of that registered type in the loaded scenes.
     ::platform::Component* findInScene(std::string_view typeName) const;
     // Sends the named message to that component; false when there is none or it does not

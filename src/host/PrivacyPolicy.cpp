@@ -55,7 +55,6 @@ void PrivacyPolicy::onExit() { ClientIdeSystem::Control(ClientIde::Quit); }
 void PrivacyPolicy::onEnter() {
     platform::PrefsStore& store = platform::PrefsStore::instance();
     store.setString(kConsentKey, kAgreed);
-    store.save();
     openGame();
 }
 

@@ -25,8 +25,8 @@ struct QELNaviteAdData {
     QELIconAd icon;
 
     // Null (logged under `what`) when the text is no JSON object.
-    static std::optional<QELNaviteAdData> FromJson(std::string_view text,
-                                                   std::string_view what = "native ad");
+    [[nodiscard]] static std::optional<QELNaviteAdData>
+    FromJson(std::string_view text, std::string_view what = "native ad");
     // Every field under its key, as the record holds it.
     nlohmann::json ToJson() const;
     // The record as compact JSON (fields in declaration order) for a log line: outside text,

@@ -4,6 +4,7 @@
 #include "language/LanguageTextComponent.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/locale/SystemLocale.h"
@@ -22,8 +23,10 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kLanguageNames = {"English", "Chinese"};
 
+// Registered on first use, like the class's own statics.
 std::optional<Language>& languageOverride() {
-    static std::optional<Language> value;
+    static std::optional<Language> value = platform::StaticStates::add(
+        "LanguageManager", [] { languageOverride().reset(); }, std::optional<Language>{});
     return value;
 }
 
@@ -31,16 +34,11 @@ std::optional<Language>& languageOverride() {
 
 std::span<const std::string_view> enumNames(Language) { return kLanguageNames; }
 
-Language LanguageManager::mLanguage = Language::English;
-bool LanguageManager::isLoad = false;
-bool LanguageManager::devKeys = false;
+TANK_STATIC_STATE(LanguageManager, mLanguage, Language::English);
+TANK_STATIC_STATE(LanguageManager, isLoad, false);
+TANK_STATIC_STATE(LanguageManager, devKeys, false);
 
-void LanguageManager::ResetStatics() {
-    mLanguage = Language::English;
-    isLoad = false;
-    devKeys = false;
-    languageOverride().reset();
-}
+void LanguageManager::ResetStatics() { platform::StaticStates::reset("LanguageManager"); }
 
 void LanguageManager::SetOverride(std::optional<Language> language) {
     languageOverride() = language;
@@ -92,6 +90,5 @@ void LanguageManager::update() {
     if (!world().service<platform::Input>().getKeyDown(platform::Key::R)) return;
     platform::PrefsStore& store = platform::PrefsStore::instance();
     store.deleteAll();
-    store.save();
     Log::warn("developer key R: every stored value deleted");
 }

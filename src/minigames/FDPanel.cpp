@@ -1,7 +1,6 @@
 #include "minigames/FDPanel.h"
 
 #include "host/AdShow.h"
-#include "host/ClientIdeSystem.h"
 #include "host/HostOperate.h"
 #include "language/LanguageManager.h"
 #include "minigames/LuckyReward.h"
@@ -111,13 +110,7 @@ void FDPanel::onBtn() {
     if (btnNum < float(btnMax)) return;
     setBar(1.0f);
     btnNum = 0.0f;
-    LuckyReward::LogOperateTypes();
-    // Bound to no owner: the panel is gone by the time the host answers.
-    ClientIdeSystem::Control("ADShowVideo", HostOperate::RP, [](bool watched) {
-        if (!watched) return;
-        platform::Log::info("获得道具");
-        GetReward();
-    });
+    LuckyReward::RequestVideo(HostOperate::RP, &FDPanel::GetReward);
     onDele();
 }
 

@@ -1,7 +1,6 @@
 #include "minigames/FDYPanel.h"
 
 #include "host/AdShow.h"
-#include "host/ClientIdeSystem.h"
 #include "host/HostOperate.h"
 #include "language/LanguageManager.h"
 #include "minigames/LuckyReward.h"
@@ -93,13 +92,7 @@ void FDYPanel::OnBtnClick() {
     ShowCaught();
     if (btnNum < btnMax) return;
     btnNum = 0;
-    LuckyReward::LogOperateTypes();
-    // Bound to no owner: the panel is gone by the time the host answers.
-    ClientIdeSystem::Control("ADShowVideo", HostOperate::LBR, [](bool watched) {
-        if (!watched) return;
-        platform::Log::info("获得道具");
-        GetReward();
-    });
+    LuckyReward::RequestVideo(HostOperate::LBR, &FDYPanel::GetReward);
     onDele();
 }
 

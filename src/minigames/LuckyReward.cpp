@@ -1,5 +1,6 @@
 #include "minigames/LuckyReward.h"
 
+#include "host/ClientIdeSystem.h"
 #include "host/HostOperate.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -56,4 +57,13 @@ LuckyReward::Prize LuckyReward::Grant(std::string_view hidePanel) {
 
 void LuckyReward::LogOperateTypes() {
     platform::Log::info("运营类型: {} / {}", HostOperate::LBR, HostOperate::RP);
+}
+
+void LuckyReward::RequestVideo(std::string_view operateType, void (*reward)()) {
+    LogOperateTypes();
+    ClientIdeSystem::Control("ADShowVideo", operateType, [reward](bool watched) {
+        if (!watched) return;
+        platform::Log::info("获得道具");
+        reward();
+    });
 }

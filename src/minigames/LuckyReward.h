@@ -21,4 +21,8 @@ public:
     static Prize Grant(std::string_view hidePanel = {});
     // The requests' diagnostic line, naming both operate types.
     static void LogOperateTypes();
+    // What both games do when their count is full: log the operate types and ask the host for
+    // a rewarded video of `operateType`; a watched video logs the item line and runs `reward`.
+    // Bound to no owner, because the game's panel is gone by the time the host answers.
+    static void RequestVideo(std::string_view operateType, void (*reward)());
 };

@@ -2,6 +2,7 @@
 
 #include "battle/OldUIManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSettings.h"
@@ -9,9 +10,9 @@
 
 #include <cmath>
 
-std::vector<platform::Ref<OldJoystick>> OldJoystick::joysticks;
-bool OldJoystick::enumeratedJoysticks = false;
-float OldJoystick::tapTimeDelta = 0.3f;
+TANK_STATIC_STATE(OldJoystick, joysticks);
+TANK_STATIC_STATE(OldJoystick, enumeratedJoysticks, false);
+TANK_STATIC_STATE(OldJoystick, tapTimeDelta, 0.3f);
 
 namespace {
 
@@ -23,11 +24,7 @@ float applyDeadZone(float a, float deadZone, bool normalize) {
 
 } // namespace
 
-void OldJoystick::ResetStatics() {
-    joysticks.clear();
-    enumeratedJoysticks = false;
-    tapTimeDelta = 0.3f;
-}
+void OldJoystick::ResetStatics() { platform::StaticStates::reset("OldJoystick"); }
 
 void OldJoystick::ResetJoystick() {
     lastFingerId = -1;

@@ -7,6 +7,7 @@
 #include "enemies/MaterialFlash.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/StableMath.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "player/CameraShake.h"
@@ -20,29 +21,18 @@ using platform::Entity;
 using platform::Log;
 using platform::Ref;
 
-Ref<Entity> PlayerManager::playerTransform;
-Ref<Weapons> PlayerManager::WeaponsScript;
-PlayerState PlayerManager::playerState = PlayerState::wait;
-std::array<PlayerAttribute, 2> PlayerManager::playerAttribute{};
-int PlayerManager::currentTank = 0;
-float PlayerManager::playerHP = 0.0f;
-float PlayerManager::playerMaxHP = 0.0f;
-Ref<Entity> PlayerManager::playerTarget;
-bool PlayerManager::tankInvincible = false;
-Ref<Entity> PlayerManager::gridTrans;
+TANK_STATIC_STATE(PlayerManager, playerTransform);
+TANK_STATIC_STATE(PlayerManager, WeaponsScript);
+TANK_STATIC_STATE(PlayerManager, playerState, PlayerState::wait);
+TANK_STATIC_STATE(PlayerManager, playerAttribute);
+TANK_STATIC_STATE(PlayerManager, currentTank, 0);
+TANK_STATIC_STATE(PlayerManager, playerHP, 0.0f);
+TANK_STATIC_STATE(PlayerManager, playerMaxHP, 0.0f);
+TANK_STATIC_STATE(PlayerManager, playerTarget);
+TANK_STATIC_STATE(PlayerManager, tankInvincible, false);
+TANK_STATIC_STATE(PlayerManager, gridTrans);
 
-void PlayerManager::ResetStatics() {
-    playerTransform = {};
-    WeaponsScript = {};
-    playerState = PlayerState::wait;
-    playerAttribute = {};
-    currentTank = 0;
-    playerHP = 0.0f;
-    playerMaxHP = 0.0f;
-    playerTarget = {};
-    tankInvincible = false;
-    gridTrans = {};
-}
+void PlayerManager::ResetStatics() { platform::StaticStates::reset("PlayerManager"); }
 
 void PlayerManager::ApplyNPCDamage(float damage) {
     const float hit = damage > 0.0f ? damage : 1.0f;
@@ -81,10 +71,7 @@ int PlayerManager::TankForAttributes(const PlayerAttribute& attribute) {
 
 void PlayerManager::awake() {
     if (!gridTrans) gridTrans = world().findWithTag("GridParentTag");
-    OldUIManager::shieldProp = 0.0f;
-    OldUIManager::firePowerProp = 0.0f;
-    OldUIManager::magnetProp = 0.0f;
-    OldUIManager::speedProp = 0.0f;
+    OldUIManager::ClearPowerUps();
 }
 
 void PlayerManager::start() { playerState = PlayerState::birth; }

@@ -1,5 +1,6 @@
 #include "progress/BrawnManager.h"
 
+#include "platform/core/StaticState.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <algorithm>
@@ -18,25 +19,21 @@ int saturatingAdd(int a, int b) {
 
 } // namespace
 
-std::unique_ptr<BrawnManager> BrawnManager::instance;
+TANK_STATIC_STATE(BrawnManager, instance);
 
 BrawnManager& BrawnManager::Instance() {
     if (!instance) instance = std::make_unique<BrawnManager>();
     return *instance;
 }
 
-void BrawnManager::ResetStatics() { instance.reset(); }
+void BrawnManager::ResetStatics() { platform::StaticStates::reset("BrawnManager"); }
 
 void BrawnManager::storeInt(const std::string& key, int value) {
-    PrefsStore& store = PrefsStore::instance();
-    store.setInt(key, value);
-    store.save();
+    PrefsStore::instance().setInt(key, value);
 }
 
 void BrawnManager::storeFloat(const std::string& key, float value) {
-    PrefsStore& store = PrefsStore::instance();
-    store.setFloat(key, value);
-    store.save();
+    PrefsStore::instance().setFloat(key, value);
 }
 
 void BrawnManager::loadCoins() {
@@ -111,9 +108,7 @@ std::string BrawnManager::GetBrawnsTime() {
 
 void BrawnManager::GetBrawnsTime(const std::string& value) {
     getBrawnsTime = value;
-    PrefsStore& store = PrefsStore::instance();
-    store.setString(BrawnsTimePPName, getBrawnsTime);
-    store.save();
+    PrefsStore::instance().setString(BrawnsTimePPName, getBrawnsTime);
 }
 
 float BrawnManager::MusicValue() {

@@ -22,7 +22,7 @@ public:
     void DelCoins(int coinsNum);
     // Takes `price` coins and stores `value` under `key` (an upgrade level, an item count) in
     // one write: both or neither. False, with nothing changed, when the store refuses it.
-    bool Purchase(int price, const std::string& key, int value);
+    [[nodiscard]] bool Purchase(int price, const std::string& key, int value);
 
     int Brawns();
     void Brawns(int value);

@@ -1,5 +1,6 @@
 #include "progress/LocalClock.h"
 
+#include "platform/core/StaticState.h"
 #include "platform/log/Log.h"
 
 #include <cctype>
@@ -8,11 +9,11 @@
 #include <ctime>
 #include <utility>
 
-LocalClock::Source LocalClock::nowSource = nullptr;
-bool LocalClock::started = false;
-LocalClock::TimePoint LocalClock::startedAt{};
-double LocalClock::elapsed = 0.0;
-bool LocalClock::refusedMove = false;
+TANK_STATIC_STATE(LocalClock, nowSource, nullptr);
+TANK_STATIC_STATE(LocalClock, started, false);
+TANK_STATIC_STATE(LocalClock, startedAt);
+TANK_STATIC_STATE(LocalClock, elapsed, 0.0);
+TANK_STATIC_STATE(LocalClock, refusedMove, false);
 
 namespace {
 
@@ -33,13 +34,7 @@ LocalClock::TimePoint LocalClock::Now() {
 
 void LocalClock::SetNowSource(Source source) { nowSource = source; }
 
-void LocalClock::ResetStatics() {
-    nowSource = nullptr;
-    started = false;
-    startedAt = {};
-    elapsed = 0.0;
-    refusedMove = false;
-}
+void LocalClock::ResetStatics() { platform::StaticStates::reset("LocalClock"); }
 
 void LocalClock::Start(std::optional<TimePoint> at) {
     if (at && !InRange(*at)) {

@@ -48,7 +48,7 @@ public:
     // Whole seconds; the fraction is dropped.
     static std::string ToText(TimePoint time);
     // None when the text is not in the form ToText writes or lies outside the range.
-    static std::optional<TimePoint> FromText(std::string_view text);
+    [[nodiscard]] static std::optional<TimePoint> FromText(std::string_view text);
     // A moment as written on a command line: "2025-06-01T08:30:00+02:00", "...Z", or with no
     // offset local time; "T" or a blank between date and time; the seconds and the whole time
     // may be left out ("2025-06-01" is local midnight). ToText's form is read as well. None

@@ -74,5 +74,6 @@ private:
     static const std::string& UpgradeKeyPrefix();
     static void LogMissingRow(std::size_t position);
 
+    // wiring: set once at start-up by the panel layer, so no reset touches it
     static inline PanelRefresh panelRefresh_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "progress/UserData.h"
+#include "platform/core/StaticState.h"
 
-std::unique_ptr<UserData> UserData::instance;
+TANK_STATIC_STATE(UserData, instance);
 
 UserData& UserData::Instance() {
     if (!instance) instance = std::make_unique<UserData>();
@@ -11,7 +12,7 @@ void UserData::Instance(std::unique_ptr<UserData> replacement) {
     instance = std::move(replacement);
 }
 
-void UserData::ResetStatics() { instance.reset(); }
+void UserData::ResetStatics() { platform::StaticStates::reset("UserData"); }
 
 void UserData::setPassedUserLevelAndSubLevelId(int passed_level_id, int passed_sub_level_id) {
     if (passed_level_id > max_passed_level_id) {

@@ -37,7 +37,8 @@ public:
     };
     // The row to buy next: the cheapest level below `maxLevel`, then the lower level, then the
     // lower id; none when every row is at the maximum.
-    static std::optional<Offer> CheapestUpgrade(std::span<const Offer> offers, int maxLevel);
+    [[nodiscard]] static std::optional<Offer> CheapestUpgrade(std::span<const Offer> offers,
+                                                              int maxLevel);
 
     void poll(platform::World& world, platform::Input& input) override;
 
@@ -59,12 +60,13 @@ private:
         BasePanel* panel = nullptr; // search under it; null: every canvas
         std::string control;
     };
-    std::optional<Want> decide(platform::World& world, BasePanel* top);
-    std::optional<Want> menu(BasePanel& panel);
-    std::optional<Want> upgrades(BasePanel& panel);
-    static std::optional<Offer> nextUpgrade(const UpgradePanel& shop);
-    std::optional<Want> levels(BasePanel& panel);
-    bool press(platform::World& world, platform::Input& input, platform::Entity& element);
+    [[nodiscard]] std::optional<Want> decide(platform::World& world, BasePanel* top);
+    [[nodiscard]] std::optional<Want> menu(BasePanel& panel);
+    [[nodiscard]] std::optional<Want> upgrades(BasePanel& panel);
+    [[nodiscard]] static std::optional<Offer> nextUpgrade(const UpgradePanel& shop);
+    [[nodiscard]] std::optional<Want> levels(BasePanel& panel);
+    [[nodiscard]] bool press(platform::World& world, platform::Input& input,
+                             platform::Entity& element);
 
     std::optional<glm::vec2> releaseAt_;
     double now_ = 0.0;

@@ -93,7 +93,7 @@ void BasePanel::PanelFadeOut() {
     platform::Sequence fades = Tweens::sequence(entity()).unscaled();
     if (auto* g = canvasGroup.get()) fades.append(Tweens::fade(*g, 0.0f, 0.5f));
     if (auto* g = panelCanvasGroup.get()) {
-        auto fade = Tweens::fade(*g, 0.0f, 0.5f).onComplete([this] {
+        auto fade = Tweens::fade(*g, 0.0f, 0.5f).onComplete(*this, [this] {
             entity().setActive(false);
             if (hideCellBack) hideCellBack();
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 
@@ -41,5 +42,6 @@ public:
         if (_instance.get() == static_cast<T*>(this)) _instance.reset();
     }
 
-    static inline platform::Ref<T> _instance;
+    static inline platform::Ref<T> _instance = platform::StaticStates::add(
+        "Singleton", [] { _instance.reset(); }, platform::Ref<T>{});
 };

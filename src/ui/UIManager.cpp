@@ -3,6 +3,7 @@
 #include "battle/OldUIManager.h"
 #include "ui/panels/PausePanel.h"
 
+#include "platform/core/StaticState.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -11,8 +12,10 @@
 #include <memory>
 
 namespace {
+// Registered on first use, like the game's static members.
 std::unique_ptr<UIManager>& instanceSlot() {
-    static std::unique_ptr<UIManager> slot;
+    static std::unique_ptr<UIManager> slot = platform::StaticStates::add(
+        "UIManager", [] { instanceSlot().reset(); }, std::unique_ptr<UIManager>{});
     return slot;
 }
 } // namespace
@@ -24,7 +27,7 @@ UIManager& UIManager::Instance() {
     return *slot;
 }
 
-void UIManager::ResetStatics() { instanceSlot().reset(); }
+void UIManager::ResetStatics() { platform::StaticStates::reset("UIManager"); }
 
 platform::Entity* UIManager::canvas() {
     if (platform::Entity* c = canvasTrans.get()) return c;

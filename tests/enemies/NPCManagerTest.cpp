@@ -38,7 +38,7 @@ std::shared_ptr<SubLevelInfo> subLevel(int npcNum, int waveNum, float interval,
         npc->num = g.num;
         npc->blood = g.blood;
         npc->damage = 5.0f;
-        info->npcs.tryAdd(g.npc_id, npc);
+        EXPECT_TRUE(info->npcs.tryAdd(g.npc_id, npc)) << "one unit per id";
     }
     return info;
 }

@@ -53,9 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Amounts, NPCHitTest,
                                            HitCase{0.4f, 29.0f}));
 
 TEST_F(NPCTest, DiesOnTheHitThatLeavesZeroAndLeavesItsEffectsWhereItStood) {
-    NpcPropConfig::Instance().LoadFromText(R"(<?xml version="1.0" encoding="utf-8"?>
+    EXPECT_TRUE(NpcPropConfig::Instance().LoadFromText(R"(<?xml version="1.0" encoding="utf-8"?>
 <NpcProps><Npc NpcId="1"><Prop PropId="1" Name="Coin" Num="1" Ratio="1"/></Npc></NpcProps>)",
-                                           "test");
+                                                       "test"));
     const glm::vec3 at{10, 0, 5};
     NPC& unit = spawn(1, at, 10.0f);
     const int slot = unit.index;
@@ -112,9 +112,9 @@ TEST_F(NPCTest, CountingOffHappensOnlyWhileTheUnitIsActive) {
 }
 
 TEST_F(NPCTest, ADropOfSeveralSpreadsOverWholeOffsetsFromMinusFiveToFour) {
-    NpcPropConfig::Instance().LoadFromText(R"(<?xml version="1.0" encoding="utf-8"?>
+    EXPECT_TRUE(NpcPropConfig::Instance().LoadFromText(R"(<?xml version="1.0" encoding="utf-8"?>
 <NpcProps><Npc NpcId="1"><Prop PropId="1" Name="Coin" Num="3" Ratio="1"/></Npc></NpcProps>)",
-                                           "test");
+                                                       "test"));
     const glm::vec3 at{7, 0, -3};
     std::set<int> seen;
     for (int round = 0; round < 12; ++round) {
@@ -263,9 +263,9 @@ TEST_F(TntTest, WalksUpThenPrimesOnceAndBlowsUpASecondLater) {
 }
 
 TEST_F(TntTest, ABlownUpUnitDropsNothingAndSparesATankBeyondTwenty) {
-    NpcPropConfig::Instance().LoadFromText(R"(<?xml version="1.0" encoding="utf-8"?>
+    EXPECT_TRUE(NpcPropConfig::Instance().LoadFromText(R"(<?xml version="1.0" encoding="utf-8"?>
 <NpcProps><Npc NpcId="5"><Prop PropId="1" Name="Coin" Num="1" Ratio="1"/></Npc></NpcProps>)",
-                                           "test");
+                                                       "test"));
     NPC& unit = tnt({0, 0, 8});
     unit.stopDistance = 25.0f;
     unit.transform().setPosition({0, 0, 21});

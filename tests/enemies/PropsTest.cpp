@@ -3,6 +3,7 @@
 #include "battle/GameStaticsFixture.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
+#include "enemies/DamageProbe.h"
 #include "enemies/NPCManager.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/World.h"
@@ -29,18 +30,6 @@ using platform::Entity;
 using platform::Log;
 
 namespace {
-
-// Records the named damage messages an entity receives.
-class DamageProbe : public platform::Component {
-    TANK_COMPONENT(DamageProbe)
-public:
-    bool onMessage(std::string_view name, const platform::MessageArg& arg) override {
-        if (name != "ApplyPlayDamage") return false;
-        received.push_back(arg.asFloat());
-        return true;
-    }
-    std::vector<float> received;
-};
 
 // A running battle with a bare tank tagged "PC" at the origin (100 of 100, a trigger body),
 // pickup reach 2 + 0 and no power-up running. Pickups are cloned from templates built here;

@@ -56,7 +56,7 @@ protected:
     }
     // Lets the downloads finish and hands their pictures over.
     void settle() {
-        world.service<platform::PictureDownloads>().waitIdle(10.0);
+        ASSERT_TRUE(world.service<platform::PictureDownloads>().waitIdle(10.0));
         frame();
     }
     std::vector<std::string> reports() {

@@ -31,7 +31,7 @@ struct PlayerHitCase {
     float weapons; // added to the base 10
     float firePower;
     bool bossInvincible;
-    std::vector<int> received;
+    std::vector<float> received;
 };
 
 class PlayerHitTest : public BulletTest, public ::testing::WithParamInterface<PlayerHitCase> {};
@@ -206,7 +206,7 @@ TEST_F(BulletTest, ASkillBombDealsTwoHundredToTheEnemyItTouches) {
     Entity& bomb = take(kBomb, {0, 20, 0});
     bomb.getComponent<SkillBullet>()->target = &foe.entity();
     hit(bomb, foe.entity());
-    EXPECT_EQ(foe.received, std::vector<int>{200});
+    EXPECT_EQ(foe.received, std::vector<float>{200});
     EXPECT_FALSE(bomb.activeInHierarchy());
     EXPECT_FALSE(bomb.getComponent<SkillBullet>()->target) << "cleared when handed back";
 }

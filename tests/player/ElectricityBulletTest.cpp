@@ -56,10 +56,10 @@ TEST_F(ChainTest, TheFirstHitStartsAChainOfFourLinks) {
     EXPECT_FALSE(bullet.bulletMesh->enabled()) << "hidden once it has hit";
     for (int i = 0; i < 100 && zap.activeInHierarchy(); ++i) world.step(0.02f);
     EXPECT_FALSE(zap.activeInHierarchy()) << "the fourth link hands it back";
-    EXPECT_EQ(foes[0]->received, std::vector<int>{33});
-    EXPECT_EQ(foes[1]->received, std::vector<int>{26});
-    EXPECT_EQ(foes[2]->received, std::vector<int>{20});
-    EXPECT_EQ(foes[3]->received, std::vector<int>{13});
+    EXPECT_EQ(foes[0]->received, std::vector<float>{33});
+    EXPECT_EQ(foes[1]->received, std::vector<float>{26});
+    EXPECT_EQ(foes[2]->received, std::vector<float>{20});
+    EXPECT_EQ(foes[3]->received, std::vector<float>{13});
     EXPECT_TRUE(foes[4]->received.empty());
     for (int i = 0; i < 100; ++i) world.step(0.02f);
     EXPECT_EQ(active("Arc") + active("point1") + active("point2"), 0u)
@@ -74,7 +74,7 @@ TEST_F(ChainTest, AChainWithNoEnemyInRangeEndsAtTheFirstLink) {
     zap.getComponent<ElectricityBullet>()->onTriggerEnter(
         *only.entity().getComponent<platform::SphereCollider>());
     EXPECT_FALSE(zap.activeInHierarchy());
-    EXPECT_EQ(only.received, std::vector<int>{33});
+    EXPECT_EQ(only.received, std::vector<float>{33});
     EXPECT_EQ(active("Arc"), 0u);
 }
 

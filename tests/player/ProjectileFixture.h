@@ -3,6 +3,7 @@
 #include "battle/GameStaticsFixture.h"
 #include "battle/ObjectBuffer.h"
 #include "battle/OldUIManager.h"
+#include "enemies/DamageProbe.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -15,18 +16,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Records every damage message it receives, like an enemy unit would take it.
-class DamageProbe : public platform::Component {
-    TANK_COMPONENT(DamageProbe)
-public:
-    bool onMessage(std::string_view name, const platform::MessageArg& arg) override {
-        if (name != "ApplyPlayDamage") return false;
-        received.push_back(arg.asInt());
-        return true;
-    }
-    std::vector<int> received;
-};
 
 // A running battle over the pools of tests/fixtures/player (0 shot, 1 enemy shot, 2 homing
 // shot, 3 missile, 4 skill bomb, 5 electric shot) with a bare tank at the origin holding 100 of

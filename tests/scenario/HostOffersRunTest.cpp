@@ -12,15 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<json> snapshots(const ProgramRun& run) {
-    std::vector<json> snaps;
-    for (const std::string& line : run.lines) {
-        auto j = json::parse(line, nullptr, false);
-        if (j.is_object() && j.contains("snapshot")) snaps.push_back(std::move(j));
-    }
-    return snaps;
-}
-
 bool called(const json& snap, const std::string& method, const std::string& text) {
     for (const auto& c : snap["host_calls"])
         if (c[0] == method && c[1] == text) return true;

@@ -10,15 +10,6 @@
 
 namespace {
 
-std::vector<nlohmann::json> snapshots(const ProgramRun& run) {
-    std::vector<nlohmann::json> snaps;
-    for (const std::string& line : run.lines) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.contains("snapshot")) snaps.push_back(j);
-    }
-    return snaps;
-}
-
 ProgramRun session(const std::string& file, const std::string& args) {
     return runGame("--scene MainScene --lang en " + args + " --session " +
                    std::string(TANK_TEST_FIXTURES) + "/sessions/" + file);

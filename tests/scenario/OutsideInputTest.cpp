@@ -9,15 +9,6 @@
 
 namespace {
 
-std::vector<nlohmann::json> snapshots(const ProgramRun& run) {
-    std::vector<nlohmann::json> snaps;
-    for (const std::string& line : run.lines) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.contains("snapshot")) snaps.push_back(std::move(j));
-    }
-    return snaps;
-}
-
 ProgramRun runSessionText(const std::string& text, const std::string& args = "") {
     TempDir dir;
     const std::string file = dir.path + "/s.jsonl";

@@ -61,3 +61,13 @@ inline nlohmann::json lastJson(const ProgramRun& run) {
     if (run.lines.empty()) return nullptr;
     return nlohmann::json::parse(run.lines.back(), nullptr, false);
 }
+
+// The snapshot lines of a run, in order; other lines (logs, the summary) are skipped.
+inline std::vector<nlohmann::json> snapshots(const ProgramRun& run) {
+    std::vector<nlohmann::json> snaps;
+    for (const std::string& line : run.lines) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.contains("snapshot")) snaps.push_back(std::move(j));
+    }
+    return snaps;
+}

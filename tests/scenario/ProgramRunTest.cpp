@@ -63,15 +63,6 @@ TEST(ProgramRunTest, ASessionPrintsASnapshotPerLineWithTheFixedKeys) {
     EXPECT_EQ(snaps[1]["host_calls"][0][0], "onReqOperate");
 }
 
-std::vector<nlohmann::json> snapshots(const ProgramRun& run) {
-    std::vector<nlohmann::json> snaps;
-    for (const std::string& line : run.lines) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.contains("snapshot")) snaps.push_back(j);
-    }
-    return snaps;
-}
-
 // With --level 1 the session starts in the first battle (without it, at the privacy gate);
 // --autoplay drives it; the session's host hears the game's first command; the pickups on the
 // field are listed.

@@ -10,15 +10,6 @@
 
 namespace {
 
-std::vector<nlohmann::json> snapshotsOf(const ProgramRun& run) {
-    std::vector<nlohmann::json> snaps;
-    for (const std::string& line : run.lines) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.contains("snapshot")) snaps.push_back(j);
-    }
-    return snaps;
-}
-
 bool panelShown(const nlohmann::json& snap, const std::string& name) {
     for (const auto& p : snap["panels"])
         if (p["name"] == name && p["active"] == true) return true;
@@ -32,7 +23,7 @@ TEST(ShopRunTest, TheLastLevelForItsExactPriceThenFreeCoinsWhileTheShopIsOpen) {
         runGame("--level 1 --seed 3 --pref TestCoins=150 --pref TankUpgradeNum3=14 --session " +
                 std::string(TANK_TEST_FIXTURES) + "/sessions/upgrade_buy.jsonl");
     ASSERT_EQ(run.status, 0);
-    const auto snaps = snapshotsOf(run);
+    const auto snaps = snapshots(run);
     ASSERT_EQ(snaps.size(), 3u);
 
     const auto& bought = snaps[0];
@@ -62,7 +53,7 @@ TEST(ShopRunTest, ItemsBoughtInBattleCountOnTheHudAtOnce) {
         runGame("--level 1 --seed 3 --pref TestCoins=160 --pref ItemNum2=-3 --session " +
                 std::string(TANK_TEST_FIXTURES) + "/sessions/shop_buy.jsonl");
     ASSERT_EQ(run.status, 0);
-    const auto snaps = snapshotsOf(run);
+    const auto snaps = snapshots(run);
     ASSERT_EQ(snaps.size(), 2u);
     const auto& bought = snaps[0];
     EXPECT_EQ(bought["prefs"]["ItemNum2"], 2);
@@ -85,7 +76,7 @@ TEST(ShopRunTest, TheStarterPackIsTakenOncePerInstallationAcrossRuns) {
                              "/sessions/";
     const ProgramRun first = runCommand(game + "pack_take.jsonl");
     ASSERT_EQ(first.status, 0);
-    const auto snaps = snapshotsOf(first);
+    const auto snaps = snapshots(first);
     ASSERT_EQ(snaps.size(), 2u);
     EXPECT_EQ(snaps[0]["prefs"]["TestPackGetState"], 1);
     EXPECT_EQ(snaps[0]["labels"]["Canvas/TipsPanel/Form/Frame/Content/countText"], "新手礼包");
@@ -101,7 +92,7 @@ TEST(ShopRunTest, TheStarterPackIsTakenOncePerInstallationAcrossRuns) {
     // granted again.
     const ProgramRun second = runCommand(game + "pack_again.jsonl");
     ASSERT_EQ(second.status, 0);
-    const auto again = snapshotsOf(second);
+    const auto again = snapshots(second);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_FALSE(panelShown(again[0], "PackPanel"));
     EXPECT_FALSE(panelShown(again[0], "TipsPanel"));

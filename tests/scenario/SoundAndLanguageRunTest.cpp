@@ -7,15 +7,6 @@
 
 namespace {
 
-std::vector<nlohmann::json> snapshots(const ProgramRun& run) {
-    std::vector<nlohmann::json> out;
-    for (const std::string& line : run.lines) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.contains("snapshot")) out.push_back(j);
-    }
-    return out;
-}
-
 TEST(SoundAndLanguageRunTest, AHeadlessBattleListsTheClipsItPlayed) {
     const ProgramRun run = runGame("--level 1 --autoplay --seed 3 --max-seconds 30");
     ASSERT_EQ(run.status, 0);

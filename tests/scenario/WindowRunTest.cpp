@@ -101,17 +101,14 @@ TEST(WindowRunTest, ASessionReplayedInTheWindowPrintsItsSnapshots) {
 )";
     const ProgramRun run = runCommand(windowCommand(home, "--session " + session));
     ASSERT_EQ(run.status, 0);
-    int snapshots = 0;
-    for (const std::string& line : run.lines) {
-        const auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_object() || !j.contains("snapshot")) continue;
-        ++snapshots;
+    const auto snaps = snapshots(run);
+    for (const nlohmann::json& j : snaps) {
         EXPECT_EQ(j["snapshot"], "in the window");
         EXPECT_EQ(j["scene"], "GameScene");
         // The start line chose the level.
         EXPECT_EQ(j["battle"]["current_sub_level_id"], 2);
     }
-    EXPECT_EQ(snapshots, 1);
+    EXPECT_EQ(snaps.size(), 1u);
 }
 
 // A recording and a log sent with a report both say which build made them: the version that

@@ -19,7 +19,7 @@ struct ComponentType {
 // Component types by registered name, filled by TANK_REGISTER_COMPONENT at start-up.
 class ComponentRegistry {
 public:
-    static bool add(const ComponentType& type);
+    [[nodiscard]] static bool add(const ComponentType& type);
     static const ComponentType* find(std::string_view name);
     static std::unique_ptr<Component> create(std::string_view name);
     // Reads every declared field from JSON; unknown keys are reported.

@@ -26,7 +26,7 @@ public:
 
     // A whole number that fits T: an integer, or a float with no fraction, in T's range.
     template <class T>
-    static std::optional<T> whole(const nlohmann::json& j) {
+    [[nodiscard]] static std::optional<T> whole(const nlohmann::json& j) {
         static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
         using Limits = std::numeric_limits<T>;
         if (j.is_number_unsigned()) {

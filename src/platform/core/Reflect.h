@@ -92,7 +92,7 @@ nlohmann::json describeReference(const Object* target, const Entity* owner);
 namespace detail {
 // A finite number that T holds (a double outside a float's range does not convert).
 template <class T>
-bool readNumber(const nlohmann::json& j, T& out) {
+[[nodiscard]] bool readNumber(const nlohmann::json& j, T& out) {
     if (!j.is_number()) return false;
     const double d = j.get<double>();
     if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
@@ -101,7 +101,7 @@ bool readNumber(const nlohmann::json& j, T& out) {
     return true;
 }
 template <int N>
-bool readVec(const nlohmann::json& j, glm::vec<N, float>& out) {
+[[nodiscard]] bool readVec(const nlohmann::json& j, glm::vec<N, float>& out) {
     if (!j.is_array() || j.size() != N) return false;
     glm::vec<N, float> v;
     for (int i = 0; i < N; ++i)

@@ -50,7 +50,7 @@ private:
     Entity* buildNode(const nlohmann::json& j, Entity* parent, std::string_view file,
                       std::vector<Pending>& pending);
     static Entity* loadFromContext(void* self, std::string_view path);
-    bool parseFile(std::string_view path, nlohmann::json& out);
+    [[nodiscard]] bool parseFile(std::string_view path, nlohmann::json& out);
 
     World& world_;
     std::map<std::string, Entity*, std::less<>> templates_;

@@ -314,7 +314,8 @@ void DesktopLoop::openGamepads() {
 void DesktopLoop::setUpWorld() {
     State& s = *s_;
     const std::filesystem::path logFile = s.stateDir / (o_.app + ".log");
-    Log::setFile(logFile);
+    if (!Log::setFile(logFile))
+        Log::warn("the log file {} could not be opened; this run keeps none", logFile.string());
     // A log sent with a report says first which build wrote it.
     if (!o_.version.empty()) Log::info("{} {}", o_.app, o_.version);
     Log::info("settings: {}", s.settingsFile.string());

@@ -65,7 +65,7 @@ public:
 
     // The exit code; nullopt when no window can be opened (no display), so the caller may
     // run without one. A screenshot that cannot be taken is an error (1), not nullopt.
-    static std::optional<int> run(const Options& options, const Hooks& hooks);
+    [[nodiscard]] static std::optional<int> run(const Options& options, const Hooks& hooks);
 
 private:
     struct State;

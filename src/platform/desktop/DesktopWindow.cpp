@@ -54,7 +54,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Config& config) {
         return nullptr;
     }
 #endif
-    w->setVsync(config.vsync);
+    if (!w->setVsync(config.vsync))
+        Log::warn("vsync is not available from this driver; frames are not tied to the display");
     return w;
 }
 

@@ -41,7 +41,7 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
 
     // Adaptive vsync where the driver offers it, else plain; false when neither took.
-    bool setVsync(bool on);
+    [[nodiscard]] bool setVsync(bool on);
     bool vsync() const { return vsync_; }
 
     void swap();

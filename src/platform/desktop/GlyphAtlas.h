@@ -61,7 +61,7 @@ private:
         int dirtyMinY = kPageSize, dirtyMaxY = 0; // rows changed since the last upload
     };
     Glyph rasterise(TTF_Font* face, int pixels, char32_t codepoint);
-    bool place(int w, int h, Page*& page, int& x, int& y);
+    [[nodiscard]] bool place(int w, int h, Page*& page, int& x, int& y);
 
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<Page> pages_;

@@ -17,7 +17,7 @@ struct Screenshot {
     // Reads the bound framebuffer (the back buffer, before it is swapped).
     static Screenshot capture(glm::ivec2 size);
     // False, with a log line, when the file cannot be written.
-    bool writePng(const std::filesystem::path& file) const;
+    [[nodiscard]] bool writePng(const std::filesystem::path& file) const;
 
     // The pixel at x from the left and y from the bottom, as framebuffers count.
     glm::u8vec4 at(int x, int y) const;

@@ -37,7 +37,7 @@ public:
     void clearCalls();
     std::size_t count(std::string_view method) const;
     // The text of the latest command of that method, if any was sent.
-    std::optional<std::string> lastText(std::string_view method) const;
+    [[nodiscard]] std::optional<std::string> lastText(std::string_view method) const;
 
     // Host to game: a call of the receiver's method, delivered at the next frame start.
     void reply(std::string method, std::optional<std::string> text = std::nullopt);

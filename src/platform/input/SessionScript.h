@@ -19,7 +19,7 @@ class SessionScript {
 public:
     static SessionScript parse(std::string_view text, std::string_view source = "session");
     // Reads a file; nullopt, logged, when it cannot be read.
-    static std::optional<SessionScript> load(const std::filesystem::path& file);
+    [[nodiscard]] static std::optional<SessionScript> load(const std::filesystem::path& file);
 
     const std::vector<SessionLine>& lines() const { return lines_; }
     int errors() const { return errors_; }

@@ -14,7 +14,7 @@ namespace platform {
 enum class LogLevel { Debug, Info, Warn, Error };
 
 // "debug", "info", "warn" (or "warning"), "error"; nullopt for anything else.
-std::optional<LogLevel> logLevelFromName(std::string_view name);
+[[nodiscard]] std::optional<LogLevel> logLevelFromName(std::string_view name);
 
 // The one debug log. Lines go to spdlog (stderr, and a log file when one is set) and to an
 // in-memory capture that tests and snapshots drain. Bad data and outside input are reported
@@ -68,8 +68,9 @@ public:
     // <name>.1<ext> ... <name>.<oldFiles><ext>, the oldest dropped, so the log never grows
     // without bound. False, with a line on stderr, when it cannot be opened; an empty path
     // closes the file.
-    static bool setFile(const std::filesystem::path& file, std::size_t maxBytes = kFileBytes,
-                        std::size_t oldFiles = kOldFiles);
+    [[nodiscard]] static bool setFile(const std::filesystem::path& file,
+                                      std::size_t maxBytes = kFileBytes,
+                                      std::size_t oldFiles = kOldFiles);
 
 private:
     // Formats into a buffer kept between calls, so that logging every frame allocates nothing

@@ -87,7 +87,7 @@ public:
 
     // Blocks until nothing is fetching or `seconds` of wall time have passed, then delivers;
     // true when nothing is left. For tests and tools that have no frame loop running.
-    bool waitIdle(double seconds);
+    [[nodiscard]] bool waitIdle(double seconds);
 
 private:
     friend struct WebPictureTransfer; // the browser build's fetch hands its results over

@@ -69,10 +69,10 @@ public:
 
     // The nearest collider along a ray within maxDistance (clamped to kMaxRayLength) on the
     // layers of layerMask. A ray starting inside a collider does not hit that collider.
-    std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                      float maxDistance = kMaxRayLength,
-                                      std::uint32_t layerMask = LayerMask::all,
-                                      QueryTriggers triggers = QueryTriggers::UseDefault);
+    [[nodiscard]] std::optional<RaycastHit>
+    raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kMaxRayLength,
+            std::uint32_t layerMask = LayerMask::all,
+            QueryTriggers triggers = QueryTriggers::UseDefault);
     // Every hit along the ray, nearest first, into out (cleared first). Returns the count.
     std::size_t raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            std::uint32_t layerMask, std::vector<RaycastHit>& out,

@@ -21,7 +21,7 @@ public:
 
     // Takes over checkpoints of `writer`, whose file is `file`. Returns false (and leaves the
     // writer's automatic checkpoints in place) when the worker's connection cannot open.
-    bool start(sqlite3* writer, const std::string& file);
+    [[nodiscard]] bool start(sqlite3* writer, const std::string& file);
     // Wakes and joins the worker; pending pages are left for the writer's close.
     void stop();
     ~PrefsCheckpointer() { stop(); }

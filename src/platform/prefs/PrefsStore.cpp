@@ -450,7 +450,8 @@ bool PrefsStore::setFloat(std::string_view key, float value) {
     sqlite3_bind_int(upsert_, 2, static_cast<int>(Type::Float));
     sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
     if (!write(upsert_, "setFloat", key)) return false;
-    if (journal_) journal_->written(key, PrefsJournal::Type::Float, fmt::format("{}", getFloat(key)));
+    if (journal_)
+        journal_->written(key, PrefsJournal::Type::Float, fmt::format("{}", getFloat(key)));
     return true;
 }
 
@@ -473,12 +474,6 @@ void PrefsStore::deleteKey(std::string_view key) {
 void PrefsStore::deleteAll() {
     if (deleteAll_ != nullptr && write(deleteAll_, "deleteAll", "*") && journal_)
         journal_->cleared();
-}
-
-void PrefsStore::save() {
-    // Every write already commits before it returns, and the checkpoint worker copies the
-    // journal back on its own. Callers flush after each change, so a forced checkpoint here would
-    // only put the disk wait back into every write.
 }
 
 bool PrefsStore::lookup(std::string_view key) const {

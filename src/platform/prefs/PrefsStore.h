@@ -20,19 +20,20 @@ class PrefsJournal;
 
 // Persistent int/float/string values by key, kept in `prefs.db` (SQLite, WAL journal,
 // synchronous=NORMAL). Every set and delete is its own committed transaction, so a write that
-// returned survives the process being killed (a power cut may roll back the last few). Missing keys
-// read 0, 0.0f or ""; a key holding another type reads the default of the type asked for. Failures
-// are logged, never thrown: a damaged file (not a database, reported corrupt, failing its
-// integrity check) is moved aside and replaced; on any other failure (permissions, a full disk,
-// a file that opens for reading only, another process holding the data directory's lock) the
-// file stays where it is and the store runs in memory, on a copy of the file's values when
-// it can be read (not while another process holds it). Use it from the main thread only (statements
-// are shared, not locked); a file store's WAL checkpoints run on a worker thread of their own.
+// returned survives the process being killed (a power cut may roll back the last few), and there is
+// no separate save to call. Missing keys read 0, 0.0f or ""; a key holding another type reads the
+// default of the type asked for. Failures are logged, never thrown: a damaged file (not a database,
+// reported corrupt, failing its integrity check) is moved aside and replaced; on any other failure
+// (permissions, a full disk, a file that opens for reading only, another process holding the data
+// directory's lock) the file stays where it is and the store runs in memory, on a copy of the
+// file's values when it can be read (not while another process holds it). Use it from the main
+// thread only (statements are shared, not locked); a file store's WAL checkpoints run on a worker
+// thread of their own.
 //
-// Process-wide access: the app calls `useDirectory(dataDir)` once at startup (or
-// `setInstance`); the game reads and writes through `instance()`. Until configured,
-// `instance()` is an in-memory store (logged once). Tests point it at a temporary directory
-// and reset it with `setInstance(nullptr)`.
+// Process-wide access: the app calls `useDirectory(dataDir)` once at startup (or `setInstance`);
+// the game reads and writes through `instance()`. Until configured, `instance()` is an in-memory
+// store (logged once). Tests point it at a temporary directory and reset it with
+// `setInstance(nullptr)`.
 class PrefsStore {
 public:
     // Opens `<directory>/prefs.db`, creating the directory. Never null: falls back to a fresh
@@ -78,9 +79,6 @@ public:
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
-    // Kept for callers that flush after each change; every write is already committed when it
-    // returns, so there is nothing left to flush.
-    void save();
 
     // Every key with its value (int, float or string), in key order; for snapshots and tools.
     nlohmann::json dump() const;
@@ -102,9 +100,10 @@ private:
     Opened setUp(const std::string& file, std::string& reason);
     void close();
     // Replaces this (in-memory) store's values with those of a readable file of ours.
-    bool copyFrom(const std::string& file);
-    bool write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
-    bool putInt(std::string_view key, int value); // setInt without telling the journal
+    [[nodiscard]] bool copyFrom(const std::string& file);
+    [[nodiscard]] bool write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+    [[nodiscard]] bool putInt(std::string_view key,
+                              int value); // setInt without telling the journal
     // Steps the lookup for `key`; true with its row pending (the caller resets).
     bool lookup(std::string_view key) const;
     bool find(std::string_view key, Type type) const;

@@ -19,7 +19,7 @@ class Primitives {
 public:
     static std::shared_ptr<Mesh> create(PrimitiveType type, const glm::vec3& size = glm::vec3(1));
     // By name ("cube", "Sphere", ...); nullopt for other names.
-    static std::optional<PrimitiveType> parse(std::string_view name);
+    [[nodiscard]] static std::optional<PrimitiveType> parse(std::string_view name);
 
     static constexpr int kRoundSegments = 24; // around cylinders and spheres
     static constexpr int kSphereRings = 16;

@@ -26,8 +26,8 @@ public:
     static std::vector<std::filesystem::path>
     candidateRoots(const std::filesystem::path& executable, std::string_view app);
     // The first candidate that holds a scene build list; nullopt when none does.
-    static std::optional<std::filesystem::path> locateRoot(const std::filesystem::path& executable,
-                                                           std::string_view app);
+    [[nodiscard]] static std::optional<std::filesystem::path>
+    locateRoot(const std::filesystem::path& executable, std::string_view app);
     // The running program's own file (/proc/self/exe); empty when it cannot be told.
     static std::filesystem::path runningExecutable();
 
@@ -38,12 +38,12 @@ public:
     static bool isSafePath(std::string_view path);
     // The first existing file for the path with one of the extensions (tried in order, the
     // path itself first when it already ends with one). Refused or missing: nullopt, logged.
-    std::optional<std::filesystem::path> find(std::string_view path,
-                                              std::initializer_list<std::string_view> extensions,
-                                              bool logMissing = true) const;
-    std::optional<std::string> readText(std::string_view path,
-                                        std::initializer_list<std::string_view> extensions = {
-                                            ".txt", ".json", ".xml"}) const;
+    [[nodiscard]] std::optional<std::filesystem::path>
+    find(std::string_view path, std::initializer_list<std::string_view> extensions,
+         bool logMissing = true) const;
+    [[nodiscard]] std::optional<std::string>
+    readText(std::string_view path,
+             std::initializer_list<std::string_view> extensions = {".txt", ".json", ".xml"}) const;
     bool exists(std::string_view path, std::initializer_list<std::string_view> extensions) const {
         return find(path, extensions, false).has_value();
     }

@@ -43,6 +43,14 @@ Sequence& Sequence::appendCallback(std::function<void()> fn) {
     return *this;
 }
 
+Sequence& Sequence::appendCallback(const Object& owner, std::function<void()> fn) {
+    return appendCallback(ownedBy(owner, std::move(fn)));
+}
+
+Sequence& Sequence::insertCallback(float seconds, const Object& owner, std::function<void()> fn) {
+    return insertCallback(seconds, ownedBy(owner, std::move(fn)));
+}
+
 Sequence& Sequence::insertCallback(float seconds, std::function<void()> fn) {
     if (TweenRunner* runner = TweenRunner::runnerOf(id_))
         runner->insertCallback(id_, seconds, std::move(fn), false);

@@ -18,7 +18,10 @@ public:
     Sequence& join(const TweenHandleBase& tween);
     Sequence& insert(float seconds, const TweenHandleBase& tween);
     Sequence& appendInterval(float seconds);
+    // Callbacks placed on the timeline; the owner forms run only while the owner lives.
+    Sequence& appendCallback(const Object& owner, std::function<void()> fn);
     Sequence& appendCallback(std::function<void()> fn);
+    Sequence& insertCallback(float seconds, const Object& owner, std::function<void()> fn);
     Sequence& insertCallback(float seconds, std::function<void()> fn);
 };
 

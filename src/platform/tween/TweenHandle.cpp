@@ -1,10 +1,18 @@
 #include "platform/tween/TweenHandle.h"
 
+#include "platform/core/Object.h"
 #include "platform/tween/TweenRunner.h"
 
 namespace platform {
 
 TweenState* TweenHandleBase::state() const { return TweenRunner::resolveState(id_); }
+
+std::function<void()> TweenHandleBase::ownedBy(const Object& owner, std::function<void()> fn) {
+    if (!fn) return nullptr;
+    return [ref = RefBase(owner.id()), fn = std::move(fn)] {
+        if (ref) fn();
+    };
+}
 
 void TweenHandleBase::setOnUpdate(std::function<void()> fn) const {
     TweenRunner* runner = TweenRunner::runnerOf(id_);

@@ -33,6 +33,8 @@ protected:
     TweenState* state() const;
     void setOnUpdate(std::function<void()> fn) const;
     void setOnComplete(std::function<void()> fn) const;
+    // fn, skipped once owner is destroyed (checked at each call, like UI listeners).
+    static std::function<void()> ownedBy(const Object& owner, std::function<void()> fn);
     TweenId id_;
 };
 
@@ -63,12 +65,23 @@ public:
         }
         return self();
     }
-    // Called after every step that moved it.
+    // Called after every step that moved it. The owner form runs only while the owner lives:
+    // use it for any callback that reaches into a component (a panel's `this`); the plain form
+    // is for closures that hold nothing but safe references.
+    Self& onUpdate(const Object& owner, std::function<void()> fn) {
+        setOnUpdate(ownedBy(owner, std::move(fn)));
+        return self();
+    }
     Self& onUpdate(std::function<void()> fn) {
         setOnUpdate(std::move(fn));
         return self();
     }
-    // Called once when it reaches its end (not when killed, unless asked to complete).
+    // Called once when it reaches its end (not when killed, unless asked to complete); the
+    // owner form as for onUpdate.
+    Self& onComplete(const Object& owner, std::function<void()> fn) {
+        setOnComplete(ownedBy(owner, std::move(fn)));
+        return self();
+    }
     Self& onComplete(std::function<void()> fn) {
         setOnComplete(std::move(fn));
         return self();

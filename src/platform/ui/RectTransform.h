@@ -72,7 +72,7 @@ public:
     glm::vec2 screenCenter() const;
     // The local point seen at a screen point, looking along the screen's depth; empty when
     // the element is scaled to nothing.
-    std::optional<glm::vec2> screenToLocal(glm::vec2 screen) const;
+    [[nodiscard]] std::optional<glm::vec2> screenToLocal(glm::vec2 screen) const;
     bool containsScreenPoint(glm::vec2 screen) const;
 
     // Brings the Transform's local x/y in line with the layout; the canvas calls it every

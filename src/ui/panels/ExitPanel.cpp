@@ -2,13 +2,7 @@
 
 #include "host/AdShow.h"
 #include "platform/core/ComponentRegistry.h"
-#include "ui/PanelButtons.h"
 #include "ui/UIManager.h"
-
-void ExitPanel::Init() {
-    PanelButtons::Bind(*this, noBtn, "noBtn", [] { UIManager::Instance().HidePanel<ExitPanel>(); });
-    PanelButtons::Bind(*this, yesBtn, "yesBtn", [this] { ExitGame(); });
-}
 
 void ExitPanel::ShowPanel() {
     AdShow::AdQuitFrom(

@@ -100,19 +100,18 @@ void GamePanel::UseItem(int num) {
     } else {
         platform::PrefsStore& store = platform::PrefsStore::instance();
         store.setInt(ItemKey(num), count - 1);
-        store.save();
         switch (num) {
         case FirePower:
-            OldUIManager::firePowerProp = 1.0f;
+            OldUIManager::StartPowerUp(OldUIManager::PowerUp::FirePower);
             break;
         case FixBox:
             PlayerManager::AddHP(kFixBoxHP);
             break;
         case Shield:
-            OldUIManager::shieldProp = 1.0f;
+            OldUIManager::StartPowerUp(OldUIManager::PowerUp::Shield);
             break;
         case Speed:
-            OldUIManager::speedProp = 1.0f;
+            OldUIManager::StartPowerUp(OldUIManager::PowerUp::Speed);
             break;
         default:
             break;

@@ -2,14 +2,6 @@
 
 #include "host/AdShow.h"
 #include "platform/core/ComponentRegistry.h"
-#include "ui/PanelButtons.h"
-#include "ui/UIManager.h"
-
-void LogoutPanel::Init() {
-    PanelButtons::Bind(*this, noBtn, "noBtn",
-                       [] { UIManager::Instance().HidePanel<LogoutPanel>(); });
-    PanelButtons::Bind(*this, yesBtn, "yesBtn", [this] { LogoutGame(); });
-}
 
 void LogoutPanel::ShowPanel() {
     BasePanel::ShowPanel();

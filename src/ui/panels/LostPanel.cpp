@@ -62,10 +62,8 @@ void LostPanel::OnReviveResult(bool watched) {
         platform::Log::info("LostPanel: revive answer after the battle moved on; ignored");
         return;
     }
-    ++OldUIManager::ResurrectionNum;
     UIManager::Instance().HidePanel<LostPanel>();
-    OldUIManager::gameState = OldUIManager::GameState::run;
-    OldUIManager::useSkill = true;
+    OldUIManager::Revive();
     PlayerManager::playerState = PlayerState::Resurrection;
 }
 

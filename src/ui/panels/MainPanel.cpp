@@ -72,7 +72,6 @@ void MainPanel::FirstStart() {
             const UpgradeItem* item = ref.get();
             if (!item) continue;
             store.setInt(wallet.SaveUpgradeNum + std::to_string(item->id), 1);
-            store.save();
             UserData::Instance().player_attribute.RefreshAttributes();
         }
     } else {
@@ -80,7 +79,6 @@ void MainPanel::FirstStart() {
                              "installation are not set");
     }
     store.setInt(firstValueName, 1);
-    store.save();
 }
 
 void MainPanel::ShowPanel() {

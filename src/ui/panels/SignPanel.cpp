@@ -84,7 +84,6 @@ std::string SignPanel::recordKey(int dayIndex) {
 void SignPanel::storeRecords() const {
     PrefsStore& store = PrefsStore::instance();
     for (int i = 0; i < kDays; ++i) store.setInt(recordKey(i), checkInRecords[i]);
-    store.save();
 }
 
 void SignPanel::Redraw() {
@@ -104,7 +103,6 @@ void SignPanel::Redraw() {
                 Log::info("SignPanel: the cycle begun {} is over; a new cycle starts", stored);
             store.setString(kDayKey, "");
             for (int i = 0; i < kDays; ++i) store.setInt(recordKey(i), NotSigned);
-            store.save();
             diffDay = 0;
         } else {
             diffDay = start ? std::min(days, rewardDay) : 0;

@@ -63,7 +63,7 @@ public:
     static std::string DateText(LocalClock::TimePoint time);
     // Local noon of that date; none when the text is not such a date or lies outside the
     // clock's range.
-    static std::optional<LocalClock::TimePoint> ParseDate(std::string_view text);
+    [[nodiscard]] static std::optional<LocalClock::TimePoint> ParseDate(std::string_view text);
 
     platform::Ref<platform::Button> closeBtn;
     std::vector<platform::Ref<platform::Entity>> checkInButtons;

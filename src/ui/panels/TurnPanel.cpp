@@ -144,8 +144,8 @@ void TurnPanel::PlayDraw() {
         360.0f * static_cast<float>(rounds + 1) - 45.0f * static_cast<float>(dwId - 1) + z0;
     sequence = platform::Tweens::rotateBy(*wheel, {0.0f, 0.0f, 1.0f}, -turn, kSpinSeconds)
                    .ease(platform::Ease::InOutCubic)
-                   .onUpdate([this] { OnTurnUpdate(); })
-                   .onComplete([this] { OnTurnFinished(); });
+                   .onUpdate(*this, [this] { OnTurnUpdate(); })
+                   .onComplete(*this, [this] { OnTurnFinished(); });
 }
 
 void TurnPanel::OnTurnUpdate() {

@@ -88,7 +88,7 @@ struct LogDir {
         if (const char* made = mkdtemp(pattern)) path = made;
     }
     ~LogDir() {
-        Log::setFile({});
+        EXPECT_TRUE(Log::setFile({}));
         Log::setLevel(LogLevel::Info);
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
@@ -108,7 +108,7 @@ TEST_F(LogTest, TheFileTakesLinesFromTheLevelUpAndTheCaptureTakesAll) {
     Log::debug("asked for detail");
     Log::setLevel(LogLevel::Error);
     Log::warn("below error");
-    Log::setFile({});
+    EXPECT_TRUE(Log::setFile({}));
     const std::string text = readFile(file);
     EXPECT_EQ(text.find("quiet detail"), std::string::npos);
     EXPECT_NE(text.find("worth keeping"), std::string::npos);
@@ -125,7 +125,7 @@ TEST_F(LogTest, TheFileRollsOverAndKeepsAFixedNumberOfOldFiles) {
     constexpr std::size_t kBytes = 2048;
     ASSERT_TRUE(Log::setFile(file, kBytes, 2));
     for (int i = 0; i < 2000; ++i) Log::info("line {} {}", i, std::string(40, 'x'));
-    Log::setFile({});
+    EXPECT_TRUE(Log::setFile({}));
     Log::drain();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {

@@ -49,7 +49,7 @@ protected:
     std::optional<SpritePtr> fetch(const std::string& url) {
         std::optional<SpritePtr> got;
         downloads().request(url, [&](SpritePtr p) { got = std::move(p); });
-        downloads().waitIdle(10.0);
+        EXPECT_TRUE(downloads().waitIdle(10.0));
         world->step(0.016f);
         return got;
     }
@@ -182,7 +182,7 @@ TEST_F(PictureDownloadsTest, AnAnswerForADestroyedOwnerIsDropped) {
     downloads().request(
         file("o.png", png(2, 2)), [&](SpritePtr) { called = true; }, &owner);
     world->destroy(owner);
-    downloads().waitIdle(10.0);
+    EXPECT_TRUE(downloads().waitIdle(10.0));
     world->step(0.016f);
     EXPECT_FALSE(called);
 }

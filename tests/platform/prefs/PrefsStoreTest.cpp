@@ -170,7 +170,6 @@ TEST_F(PrefsStoreTest, ValuesPersistAcrossReopen) {
         for (const auto& [key, value] : strings) store->setString(key, value);
         store->setInt("gone", 1);
         store->deleteKey("gone");
-        store->save();
     }
     EXPECT_EQ(journalMode(dir_ / "prefs.db"), "wal");
 

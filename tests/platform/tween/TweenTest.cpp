@@ -151,6 +151,64 @@ TEST_F(TweenTest, DestroyingTheTargetMidTweenRunsNoCallbackAndLeavesNothingBehin
     EXPECT_EQ(world.service<TweenRunner>().activeCount(), 0u);
 }
 
+// A panel that starts a tween on something that outlives it (a shared backdrop, the camera)
+// binds its callbacks to itself: once it is destroyed they never run, while the tween plays on.
+TEST_F(TweenTest, CallbacksBoundToAnOwnerStopWithTheOwnerWhileTheTweenPlaysOn) {
+    struct Case {
+        const char* name;
+        std::function<TweenHandleBase(Entity& target, AlphaGroup& owner, std::function<void()>)>
+            bind;
+    };
+    const Case cases[] = {
+        {"update",
+         [](Entity& t, AlphaGroup& o, std::function<void()> fn) -> TweenHandleBase {
+             return Tweens::moveLocalX(t, 10.0f, 1.0f).onUpdate(o, std::move(fn));
+         }},
+        {"completion",
+         [](Entity& t, AlphaGroup& o, std::function<void()> fn) -> TweenHandleBase {
+             return Tweens::moveLocalX(t, 10.0f, 1.0f).onComplete(o, std::move(fn));
+         }},
+        {"sequence completion",
+         [](Entity& t, AlphaGroup& o, std::function<void()> fn) -> TweenHandleBase {
+             return Tweens::sequence(t)
+                 .append(Tweens::moveLocalX(t, 10.0f, 1.0f))
+                 .onComplete(o, std::move(fn));
+         }},
+        {"sequence step",
+         [](Entity& t, AlphaGroup& o, std::function<void()> fn) -> TweenHandleBase {
+             return Tweens::sequence(t)
+                 .appendInterval(0.5f)
+                 .appendCallback(o, fn)
+                 .appendInterval(0.5f)
+                 .insertCallback(0.9f, o, fn);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool destroyed : {false, true}) {
+            Entity& backdrop = world.createEntity("backdrop");
+            AlphaGroup& panel = world.createEntity("panel").addComponent<AlphaGroup>();
+            int calls = 0;
+            // Touches the owner, as a panel's `this` would: under ASan a late call is an error.
+            const TweenHandleBase tween = c.bind(backdrop, panel, [&calls, &panel] {
+                ++calls;
+                panel.setAlpha(0.5f);
+            });
+            steps(1);
+            if (destroyed) world.destroy(panel.entity());
+            const int before = calls;
+            steps(60);
+            EXPECT_FALSE(tween.isActive()) << "played to its end";
+            if (destroyed)
+                EXPECT_EQ(calls, before) << "no call after the owner was destroyed";
+            else
+                EXPECT_GT(calls, before) << "a living owner hears its callbacks";
+            world.destroy(backdrop);
+            steps(1);
+        }
+    }
+}
+
 TEST_F(TweenTest, TweensStartedInsideAnUpdateCallbackBeginOnTheNextUpdate) {
     Entity& other = world.createEntity("other");
     Tween started;
