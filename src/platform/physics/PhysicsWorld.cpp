@@ -886,12 +886,15 @@ struct PhysicsWorld::Impl {
     // the boxes and let an insertion sort put back the few that changed places.
     void refreshSweep() {
         std::size_t kept = 0;
-        for (const SweepEntry& e : sweepList) {
+        for (std::size_t i = 0; i < sweepList.size(); ++i) {
+            const SweepEntry& e = sweepList[i];
             Slot& s = slots[static_cast<std::size_t>(e.index)];
-            if (s.swept && s.serial == e.serial && sweepMember(s))
-                sweepList[kept++] = e;
-            else if (s.serial == e.serial)
+            if (s.swept && s.serial == e.serial && sweepMember(s)) {
+                if (kept != i) sweepList[kept] = e;
+                ++kept;
+            } else if (s.serial == e.serial) {
                 s.swept = false;
+            }
         }
         sweepList.resize(kept);
         for (int index : live) {
@@ -901,10 +904,13 @@ struct PhysicsWorld::Impl {
             SweepEntry e;
             e.index = index;
             e.serial = s.serial;
+            e.placedClock = ~std::uint64_t{0}; // filled in below
             sweepList.push_back(e);
         }
         for (SweepEntry& e : sweepList) {
             const Slot& s = slots[static_cast<std::size_t>(e.index)];
+            // What an entry copies changes only with a new placement or filtering.
+            if (s.placedClock < pairClock && e.placedClock == s.placedClock) continue;
             e.bullet = !s.own;
             e.trigger = s.trigger;
             e.group = s.group;
@@ -922,6 +928,7 @@ struct PhysicsWorld::Impl {
             }
         }
         for (std::size_t i = 1; i < sweepList.size(); ++i) {
+            if (!(sweepList[i].lo.x < sweepList[i - 1].lo.x)) continue; // most stay in place
             const SweepEntry e = sweepList[i];
             std::size_t j = i;
             for (; j > 0 && e.lo.x < sweepList[j - 1].lo.x; --j) sweepList[j] = sweepList[j - 1];
