@@ -92,6 +92,7 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     parent_ = parent;
+    transform_.touch();
     if (parent_) {
         parent_->children_.push_back(this);
         survives_ = false;

@@ -134,7 +134,8 @@ private:
     bool prototype_ = false;
     bool live_ = false;
     bool survives_ = false;
-    std::size_t ownedIndex_ = 0; // slot in the world's ownership list
+    std::size_t ownedIndex_ = 0;                           // slot in the world's ownership list
+    std::size_t listIndex_ = static_cast<std::size_t>(-1); // in the world's live list, if there
     Entity* parent_ = nullptr;
     ChildList children_;
     std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>> components_;

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -64,7 +65,13 @@ glm::mat4 Transform::localMatrix() const {
 
 glm::mat4 Transform::localToWorld() const {
     const Entity* parent = owner_->parent();
-    return parent ? parent->transform().localToWorld() * localMatrix() : localMatrix();
+    std::uint64_t stamp = stamp_;
+    for (const Entity* a = parent; a; a = a->parent())
+        stamp = std::max(stamp, a->transform().stamp_);
+    if (stamp == worldStamp_) return world_;
+    world_ = parent ? parent->transform().localToWorld() * localMatrix() : localMatrix();
+    worldStamp_ = stamp;
+    return world_;
 }
 
 glm::vec3 Transform::position() const {

@@ -72,11 +72,19 @@ public:
     std::uint64_t stamp() const { return stamp_; }
 
 private:
+    friend class Entity;
+    // A new parent changes the world pose without a write to the local one.
+    void touch() { stamp_ = nextStamp(); }
+
     Entity* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
     std::uint64_t stamp_;
+    // localToWorld as of worldStamp_, the largest stamp up the chain then (0: none): world
+    // positions are read far more often than anything moves.
+    mutable glm::mat4 world_{1.0f};
+    mutable std::uint64_t worldStamp_ = 0;
 
     static std::uint64_t nextStamp() {
         thread_local std::uint64_t last = 0;

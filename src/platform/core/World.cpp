@@ -282,6 +282,7 @@ void World::goLive(Entity& root) {
     auto mark = [&](auto& self, Entity& e) -> void {
         e.live_ = true;
         e.prototype_ = false;
+        e.listIndex_ = entities_.size();
         entities_.push_back(&e);
         for (auto& c : e.components_) {
             c->sequence_ = nextSequence_++;
@@ -393,6 +394,11 @@ void World::teardown(Entity& e) {
 void World::free(Entity& e) {
     for (Entity* child : e.children_) free(*child);
     e.children_.clear();
+    if (e.listIndex_ < entities_.size()) {
+        assert(entities_[e.listIndex_] == &e && "an entity's place in the live list is kept");
+        entities_[e.listIndex_] = nullptr;
+        ++entityHoles_;
+    }
     const std::size_t index = e.ownedIndex_;
     if (index + 1 != owned_.size()) {
         owned_[index] = std::move(owned_.back());
@@ -416,10 +422,7 @@ void World::flushDestroyed() {
     }
     auto dying = [](const auto* o) { return o->isDestroying(); };
     // Only a dying entity takes entities (its own, its children) out of the lists.
-    if (entityDies) {
-        std::erase_if(entities_, dying);
-        std::erase_if(roots_, dying);
-    }
+    if (entityDies) std::erase_if(roots_, dying);
     for (auto& list : phaseLists_) {
         std::erase_if(list, [](Component* c) {
             if (!c->isDestroying()) return false;
@@ -455,26 +458,32 @@ void World::flushDestroyed() {
     entities.clear();
     queue.clear();
     if (destroyQueue_.capacity() < queue.capacity()) destroyQueue_.swap(queue);
+    if (entityHoles_ * 2 > entities_.size()) {
+        std::erase(entities_, nullptr);
+        for (std::size_t i = 0; i < entities_.size(); ++i) entities_[i]->listIndex_ = i;
+        entityHoles_ = 0;
+    }
 }
 
 // --------------------------------------------------------------------------------- finds
 
 Entity* World::findWithTag(std::string_view tag) const {
     for (Entity* e : entities_)
-        if (!e->isDestroying() && e->activeInHierarchy_ && e->tag_ == tag) return e;
+        if (e && !e->isDestroying() && e->activeInHierarchy_ && e->tag_ == tag) return e;
     return nullptr;
 }
 
 std::vector<Entity*> World::findAllWithTag(std::string_view tag) const {
     std::vector<Entity*> out;
     for (Entity* e : entities_)
-        if (!e->isDestroying() && e->activeInHierarchy_ && e->tag_ == tag) out.push_back(e);
+        if (e && !e->isDestroying() && e->activeInHierarchy_ && e->tag_ == tag) out.push_back(e);
     return out;
 }
 
 Entity* World::findByName(std::string_view name, bool includeInactive) const {
     for (Entity* e : entities_)
-        if (!e->isDestroying() && (includeInactive || e->activeInHierarchy_) && e->name_ == name)
+        if (e && !e->isDestroying() && (includeInactive || e->activeInHierarchy_) &&
+            e->name_ == name)
             return e;
     return nullptr;
 }

@@ -111,7 +111,7 @@ public:
     void stopAllRoutines(const Component& owner);
     std::size_t routineCount() const;
 
-    std::size_t entityCount() const { return entities_.size(); }
+    std::size_t entityCount() const { return entities_.size() - entityHoles_; }
 
     // Makes room now (a battle's start) for `count` more short-lived root entities holding the
     // components C..., destroyed after a delay: a burst of them later does not reach the heap.
@@ -192,8 +192,11 @@ private:
     std::unique_ptr<TemplateLibrary> templates_;
 
     std::vector<std::unique_ptr<Entity>> owned_; // every entity, prototypes included
-    std::vector<Entity*> entities_;              // live entities in creation order
-    std::vector<Entity*> roots_;                 // live roots, scene and survivors
+    // Live entities in creation order. A freed one leaves a null behind, so that a death
+    // costs no walk of the list; the holes are closed once they are half of it.
+    std::vector<Entity*> entities_;
+    std::size_t entityHoles_ = 0;
+    std::vector<Entity*> roots_; // live roots, scene and survivors
     // Running, started components that override a step, one list per step in creation order;
     // the cursor of the pass walking a list moves with insertions and removals before it.
     static constexpr int kPhaseCount = 3;
@@ -231,7 +234,7 @@ private:
 template <class T>
 T* World::findComponent(bool includeInactive) const {
     for (Entity* e : entities_) {
-        if (e->isDestroying() || (!includeInactive && !e->activeInHierarchy())) continue;
+        if (!e || e->isDestroying() || (!includeInactive && !e->activeInHierarchy())) continue;
         if (T* t = e->getComponent<T>()) return t;
     }
     return nullptr;
@@ -241,7 +244,7 @@ template <class T>
 std::vector<T*> World::findComponents(bool includeInactive) const {
     std::vector<T*> out;
     for (Entity* e : entities_) {
-        if (e->isDestroying() || (!includeInactive && !e->activeInHierarchy())) continue;
+        if (!e || e->isDestroying() || (!includeInactive && !e->activeInHierarchy())) continue;
         for (T* t : e->getComponents<T>()) out.push_back(t);
     }
     return out;

@@ -394,6 +394,7 @@ struct PhysicsWorld::Impl {
         live.reserve(256);
         own.reserve(256);
         sweepList.reserve(256);
+        movedAt.reserve(256);
         touched.reserve(8192);
         touching.reserve(8192);
         entering.reserve(128);
@@ -878,7 +879,6 @@ struct PhysicsWorld::Impl {
             if (set[i] == 0) return false;
         }
     }
-    bool touchedBefore(std::uint64_t key) const { return hasKey(touched, key); }
 
     static bool sweepMember(const Slot& s) { return s.own || (s.inWorld && s.collider); }
 
@@ -886,12 +886,15 @@ struct PhysicsWorld::Impl {
     // the boxes and let an insertion sort put back the few that changed places.
     void refreshSweep() {
         std::size_t kept = 0;
-        for (const SweepEntry& e : sweepList) {
+        for (std::size_t i = 0; i < sweepList.size(); ++i) {
+            const SweepEntry& e = sweepList[i];
             Slot& s = slots[static_cast<std::size_t>(e.index)];
-            if (s.swept && s.serial == e.serial && sweepMember(s))
-                sweepList[kept++] = e;
-            else if (s.serial == e.serial)
+            if (s.swept && s.serial == e.serial && sweepMember(s)) {
+                if (kept != i) sweepList[kept] = e;
+                ++kept;
+            } else if (s.serial == e.serial) {
                 s.swept = false;
+            }
         }
         sweepList.resize(kept);
         for (int index : live) {
@@ -901,10 +904,13 @@ struct PhysicsWorld::Impl {
             SweepEntry e;
             e.index = index;
             e.serial = s.serial;
+            e.placedClock = ~std::uint64_t{0}; // filled in below
             sweepList.push_back(e);
         }
         for (SweepEntry& e : sweepList) {
             const Slot& s = slots[static_cast<std::size_t>(e.index)];
+            // What an entry copies changes only with a new placement or filtering.
+            if (s.placedClock < pairClock && e.placedClock == s.placedClock) continue;
             e.bullet = !s.own;
             e.trigger = s.trigger;
             e.group = s.group;
@@ -922,6 +928,7 @@ struct PhysicsWorld::Impl {
             }
         }
         for (std::size_t i = 1; i < sweepList.size(); ++i) {
+            if (!(sweepList[i].lo.x < sweepList[i - 1].lo.x)) continue; // most stay in place
             const SweepEntry e = sweepList[i];
             std::size_t j = i;
             for (; j > 0 && e.lo.x < sweepList[j - 1].lo.x; --j) sweepList[j] = sweepList[j - 1];
@@ -931,32 +938,45 @@ struct PhysicsWorld::Impl {
 
     // Pairs with at least one own trigger, by a sort and sweep along x over the own triggers
     // and Bullet's objects (the tank, the ground, triggers on bodies); pairs of two Bullet
-    // objects come from Bullet.
+    // objects come from Bullet. Only pairs with a side that moved since the last collection
+    // are looked at: of two that stood still the boxes and the filters are as they were, so
+    // such a pair touches now exactly when it touched then.
     void collectOwnPairs() {
         ownPairs = 0;
         refreshSweep();
+        movedAt.clear();
+        for (std::size_t i = 0; i < sweepList.size(); ++i)
+            if (sweepList[i].placedClock >= pairClock) movedAt.push_back(i);
+        auto look = [&](const SweepEntry& x, const SweepEntry& y) {
+            if (x.bullet && y.bullet) return;
+            if (y.lo.y > x.hi.y || x.lo.y > y.hi.y || y.lo.z > x.hi.z || x.lo.z > y.hi.z) return;
+            ++ownPairs;
+            if (!meet(x, y)) return;
+            if (shapesTouch(slots[static_cast<std::size_t>(x.index)],
+                            slots[static_cast<std::size_t>(y.index)]))
+                addTouch(x.index, y.index);
+        };
+        std::size_t nextMoved = 0; // the first moved entry after i
         for (std::size_t i = 0; i < sweepList.size(); ++i) {
             const SweepEntry& x = sweepList[i];
-            for (std::size_t j = i + 1; j < sweepList.size() && sweepList[j].lo.x <= x.hi.x; ++j) {
-                const SweepEntry& y = sweepList[j];
-                if (x.bullet && y.bullet) continue;
-                if (y.lo.y > x.hi.y || x.lo.y > y.hi.y || y.lo.z > x.hi.z || x.lo.z > y.hi.z)
-                    continue;
-                ++ownPairs;
-                if (!meet(x, y)) continue;
-                // A pair of which neither side moved since the last collection was looked at
-                // then (the same boxes met): its answer is in the last list of touching pairs.
-                if (x.placedClock < pairClock && y.placedClock < pairClock) {
-                    if (touchedBefore(x.serial < y.serial
-                                          ? (std::uint64_t(x.serial) << 32) | y.serial
-                                          : (std::uint64_t(y.serial) << 32) | x.serial))
-                        addTouch(x.index, y.index);
-                    continue;
-                }
-                if (shapesTouch(slots[static_cast<std::size_t>(x.index)],
-                                slots[static_cast<std::size_t>(y.index)]))
-                    addTouch(x.index, y.index);
+            while (nextMoved < movedAt.size() && movedAt[nextMoved] <= i) ++nextMoved;
+            if (x.placedClock >= pairClock) {
+                for (std::size_t j = i + 1; j < sweepList.size() && sweepList[j].lo.x <= x.hi.x;
+                     ++j)
+                    look(x, sweepList[j]);
+            } else {
+                for (std::size_t k = nextMoved;
+                     k < movedAt.size() && sweepList[movedAt[k]].lo.x <= x.hi.x; ++k)
+                    look(x, sweepList[movedAt[k]]);
             }
+        }
+        // Pairs of two that stood still keep their answer. Bullet's pairs are Bullet's.
+        for (const TouchPair& p : previous) {
+            const Slot& a = slots[static_cast<std::size_t>(p.a)];
+            const Slot& b = slots[static_cast<std::size_t>(p.b)];
+            if ((a.own || b.own) && a.swept && b.swept && a.placedClock < pairClock &&
+                b.placedClock < pairClock)
+                current.push_back(p);
         }
     }
 
@@ -1222,7 +1242,8 @@ struct PhysicsWorld::Impl {
     }
     std::vector<int> own;                // slots in the own broadphase, in no order
     std::vector<SweepEntry> sweepList;   // own and Bullet slots by the low x of their boxes
-    std::size_t ownPairs = 0;            // boxes that met in the last sweep
+    std::size_t ownPairs = 0;            // boxes with a side that moved that met in the last sweep
+    std::vector<std::size_t> movedAt;    // places in the sweep list of what moved
     std::vector<std::uint64_t> touched;  // keys of the last touching pairs, hashed
     std::vector<std::uint64_t> touching; // keys of this step's touching pairs, hashed
     std::vector<TouchPair> entering;     // pairs touching since this step, sorted by key

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace platform {
 namespace {
@@ -19,8 +20,11 @@ void forEachGroup(const Entity& entity, Fn&& fn) {
         if (!e->getComponent<AlphaGroup>()) continue;
         bool stop = false;
         for (std::size_t i = 0; i < e->componentCount(); ++i) {
-            const auto* g = dynamic_cast<const AlphaGroup*>(e->component(i));
-            if (!g || !g->enabled() || g->isDestroying()) continue;
+            // The class is final: comparing the type is enough, and far cheaper than a cast.
+            const Component* c = e->component(i);
+            if (typeid(*c) != typeid(AlphaGroup)) continue;
+            const auto* g = static_cast<const AlphaGroup*>(c);
+            if (!g->enabled() || g->isDestroying()) continue;
             if (!fn(*g)) return;
             stop = stop || g->ignoreParentGroups();
         }

@@ -7,7 +7,7 @@ namespace platform {
 // Settings that cascade down an entity tree: alpha multiplies down, and interactable and
 // blocks-raycasts hold below only while every group above allows them (a group that ignores
 // parent groups starts the cascade afresh). Disabled groups count for nothing.
-class AlphaGroup : public Component {
+class AlphaGroup final : public Component {
     TANK_COMPONENT(AlphaGroup)
 public:
     template <class V>

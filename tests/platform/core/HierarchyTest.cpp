@@ -37,6 +37,58 @@ TEST(HierarchyTest, WorldPoseComposesThroughParents) {
     expectNear(child.transform().localScale(), glm::vec3(2));
 }
 
+// World poses read before a change anywhere up the chain follow the change.
+TEST(HierarchyTest, AWorldPositionReadBeforeAChangeUpTheChainFollowsIt) {
+    struct Case {
+        const char* label;
+        void (*change)(Entity& top, Entity& middle, Entity& leaf, Entity& other);
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](Entity&, Entity&, Entity&, Entity&) {}, {1, 2, 1}},
+        {"top moves",
+         [](Entity& t, Entity&, Entity&, Entity&) {
+             t.transform().setLocalPosition({5, 0, 0});
+         },
+         {5, 2, 1}},
+        {"middle turns",
+         [](Entity&, Entity& m, Entity&, Entity&) {
+             m.transform().setLocalEulerAngles({0, 90, 0});
+         },
+         {2, 2, 0}},
+        {"top scales",
+         [](Entity& t, Entity&, Entity&, Entity&) { t.transform().setLocalScale(glm::vec3(2)); },
+         {1, 4, 2}},
+        {"leaf moves",
+         [](Entity&, Entity&, Entity& l, Entity&) {
+             l.transform().setLocalPosition({0, 0, 3});
+         },
+         {1, 2, 3}},
+        {"middle gets another parent",
+         [](Entity&, Entity& m, Entity&, Entity& o) { m.setParent(&o, false); },
+         {0, 2, -9}},
+        {"middle becomes a root",
+         [](Entity&, Entity& m, Entity&, Entity&) { m.setParent(nullptr, false); },
+         {0, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        // Made first, so that a move under it brings no newer stamp than the leaf's own.
+        Entity& other = world.createEntity("other");
+        other.transform().setLocalPosition({0, 0, -10});
+        Entity& top = world.createEntity("top");
+        top.transform().setLocalPosition({1, 0, 0});
+        Entity& middle = world.createEntity("middle", &top);
+        middle.transform().setLocalPosition({0, 2, 0});
+        Entity& leaf = world.createEntity("leaf", &middle);
+        leaf.transform().setLocalPosition({0, 0, 1});
+        expectNear(leaf.transform().position(), {1, 2, 1});
+        c.change(top, middle, leaf, other);
+        SCOPED_TRACE(c.label);
+        expectNear(leaf.transform().position(), c.expected);
+    }
+}
+
 TEST(HierarchyTest, EulerAnglesRoundTrip) {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {10, 350, 0}, {0, 180, 90}, {80, 10, 20}};
     for (const glm::vec3& e : cases) {

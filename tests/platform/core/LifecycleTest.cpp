@@ -296,6 +296,61 @@ TEST_F(LifecycleTest, FindsFollowTheComponentListAsItChanges) {
     EXPECT_EQ(&clone.getComponent<coretest::Linker>()->entity(), &clone);
 }
 
+// Finds walk the live entities in creation order; deaths (an entity, a whole subtree) take
+// them out, however many rounds of deaths and births come in between.
+TEST_F(LifecycleTest, FindsKeepCreationOrderThroughRoundsOfDeathsAndBirths) {
+    std::vector<std::string> alive;
+    int next = 0;
+    auto born = [&](Entity* parent) -> Entity& {
+        const std::string name = "e" + std::to_string(next++);
+        Entity& e = world.createEntity(name, parent);
+        e.setTag("Marked");
+        alive.push_back(name);
+        return e;
+    };
+    auto expectFinds = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<std::string> found;
+        for (Entity* e : world.findAllWithTag("Marked")) found.push_back(e->name());
+        EXPECT_EQ(found, alive);
+        EXPECT_EQ(world.entityCount(), alive.size());
+        ASSERT_FALSE(alive.empty());
+        EXPECT_EQ(world.findWithTag("Marked")->name(), alive.front());
+        EXPECT_NE(world.findByName(alive.back()), nullptr);
+    };
+    std::vector<Entity*> roots;
+    for (int i = 0; i < 8; ++i) {
+        Entity& r = born(nullptr);
+        born(&r); // a child, which dies with its parent
+        roots.push_back(&r);
+    }
+    expectFinds("at first");
+    for (int round = 0; round < 4; ++round) {
+        // The older half goes, parents with their children, one at a time and together.
+        const std::size_t n = roots.size() / 2;
+        std::string lastDead;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string parent = roots[i]->name();
+            const std::string child = roots[i]->children().front()->name();
+            std::erase(alive, parent);
+            std::erase(alive, child);
+            lastDead = child;
+            world.destroy(*roots[i]);
+            if (i == 0) world.step(0.0f);
+        }
+        roots.erase(roots.begin(), roots.begin() + static_cast<std::ptrdiff_t>(n));
+        world.step(0.0f);
+        EXPECT_EQ(world.findByName(lastDead, true), nullptr);
+        expectFinds("after the deaths");
+        for (std::size_t i = 0; i < n + 1; ++i) {
+            Entity& r = born(nullptr);
+            born(&r);
+            roots.push_back(&r);
+        }
+        expectFinds("after the births");
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheEntity) {
     Recorder& r = make("r");
     Entity& e = r.entity();

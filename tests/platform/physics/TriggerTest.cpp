@@ -229,6 +229,63 @@ INSTANTIATE_TEST_SUITE_P(
                       p.transform().setLocalScale(glm::vec3(1.3f));
                   }}));
 
+// The other way round: two volumes touching and standing still, then a change that is not a
+// move of either entity parts them (or stops them meeting at all).
+struct PartCase {
+    const char* label;
+    void (*change)(Entity& parent, SphereCollider& b, PhysicsWorld& physics);
+};
+
+class TriggerPartTest : public TriggerTest, public ::testing::WithParamInterface<PartCase> {};
+
+TEST_P(TriggerPartTest, AChangeThatIsNotAMoveOfEitherEntityEndsATouchingPair) {
+    SphereCollider& a = make<SphereCollider>("A", {0, 0, 0});
+    a.entity().setLayer(2);
+    Entity& parent = world.createEntity("P");
+    parent.transform().setPosition({1.2f, 1.2f, 0});
+    Entity& child = world.createEntity("B", &parent);
+    child.setLayer(2);
+    child.addComponent<TriggerLog>();
+    SphereCollider& b = child.addComponent<SphereCollider>();
+    a.isTrigger = b.isTrigger = true;
+    a.radius = b.radius = 1.0f;
+    steps(3);
+    ASSERT_EQ(log(a.entity()).lines, Lines{"enter:B"});
+    GetParam().change(parent, b, physics);
+    steps(2);
+    EXPECT_EQ(log(a.entity()).lines, (Lines{"enter:B", "exit:B"}));
+    EXPECT_EQ(log(child).lines, (Lines{"enter:A", "exit:A"}));
+    EXPECT_EQ(physics.touchingTriggerPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TriggerPartTest,
+    ::testing::Values(PartCase{"radius shrinks",
+                               [](Entity&, SphereCollider& b, PhysicsWorld&) { b.radius = 0.5f; }},
+                      PartCase{"centre shifts",
+                               [](Entity&, SphereCollider& b, PhysicsWorld&) {
+                                   b.center = glm::vec3(1.0f, 1.0f, 0);
+                               }},
+                      PartCase{"parent scales",
+                               [](Entity& p, SphereCollider&, PhysicsWorld&) {
+                                   p.transform().setLocalScale(glm::vec3(0.5f));
+                               }},
+                      PartCase{"layers stop meeting",
+                               [](Entity&, SphereCollider&, PhysicsWorld& physics) {
+                                   physics.setLayerCollision(2, 2, false);
+                               }},
+                      PartCase{"layer changes",
+                               [](Entity&, SphereCollider& b, PhysicsWorld& physics) {
+                                   physics.setLayerCollision(2, 5, false);
+                                   b.entity().setLayer(5);
+                               }}),
+    [](const auto& info) {
+        std::string name = info.param.label;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
 TEST_F(TriggerTest, LeavingTheWorldInsideAVolumeEndsThePairSilently) {
     BoxCollider& zone = make<BoxCollider>("Zone", {0, 0, 0});
     zone.size = glm::vec3(4.0f);
