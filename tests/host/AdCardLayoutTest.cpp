@@ -111,13 +111,7 @@ protected:
     }
     void battle() {
         start("MainScene");
-        const auto level = WinPanel::LevelOfNumber(4);
-        ASSERT_TRUE(level);
-        world.findComponent<GameLevel>()->EnterSubLevel(level->first, level->second);
-        BrawnManager::Instance().tempLevelId = 4;
-        world.loadScene("GameScene");
-        world.step(0.0f);
-        frame();
+        enterBattle(4);
     }
     // The host hands over the simulated host's banner (no picture to fetch).
     void deliverAd() {

@@ -39,14 +39,7 @@ protected:
     }
     // A level 1 battle entered as the level select would, its HUD up.
     void battle() {
-        const auto level = WinPanel::LevelOfNumber(1);
-        ASSERT_TRUE(level);
-        world.findComponent<GameLevel>()->EnterSubLevel(level->first, level->second);
-        BrawnManager::Instance().tempLevelId = 1;
-        world.loadScene("GameScene");
-        world.step(0.0f);
-        frame();
-        ASSERT_EQ(world.sceneName(), "GameScene");
+        enterBattle(1);
         ASSERT_NE(shown<GamePanel>(), nullptr);
     }
     // The operate offer, then the frames that start the game and its panel.

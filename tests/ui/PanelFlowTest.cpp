@@ -50,14 +50,7 @@ protected:
     // Level number n (1..20) as the level select would enter it.
     void battle(int n) {
         start("MainScene");
-        const auto level = WinPanel::LevelOfNumber(n);
-        ASSERT_TRUE(level);
-        world.findComponent<GameLevel>()->EnterSubLevel(level->first, level->second);
-        BrawnManager::Instance().tempLevelId = n;
-        world.loadScene("GameScene");
-        world.step(0.0f);
-        frame();
-        ASSERT_EQ(world.sceneName(), "GameScene");
+        enterBattle(n);
     }
     static std::string pictureBytes() {
         std::ifstream in(std::string(TANK_TEST_FIXTURES) + "/ui/Textures/bar.png",

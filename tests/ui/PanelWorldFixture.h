@@ -3,6 +3,7 @@
 // A world over the shipped scenes and templates with a scripted host, in English, for tests
 // that drive panels through their buttons as a player would.
 
+#include "battle/GameLevel.h"
 #include "battle/GameStaticsFixture.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeMessage.h"
@@ -12,7 +13,9 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Button.h"
+#include "progress/BrawnManager.h"
 #include "ui/UIManager.h"
+#include "ui/panels/WinPanel.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -50,6 +53,18 @@ protected:
         world.loadScene(scene);
         world.step(0.0f);
         world.step(0.0f);
+    }
+
+    // Level number n (1..20) entered from the menu as the level select would, one frame run.
+    void enterBattle(int n) {
+        const auto level = WinPanel::LevelOfNumber(n);
+        ASSERT_TRUE(level);
+        world.findComponent<GameLevel>()->EnterSubLevel(level->first, level->second);
+        BrawnManager::Instance().tempLevelId = n;
+        world.loadScene("GameScene");
+        world.step(0.0f);
+        frame();
+        ASSERT_EQ(world.sceneName(), "GameScene");
     }
 
     // One frame, or frames for that many real seconds.

@@ -50,14 +50,7 @@ protected:
     }
     void battle(int n) {
         start("MainScene");
-        const auto level = WinPanel::LevelOfNumber(n);
-        ASSERT_TRUE(level);
-        world.findComponent<GameLevel>()->EnterSubLevel(level->first, level->second);
-        BrawnManager::Instance().tempLevelId = n;
-        world.loadScene("GameScene");
-        world.step(0.0f);
-        frame();
-        ASSERT_EQ(world.sceneName(), "GameScene");
+        enterBattle(n);
         hud = live<GamePanel>()->entity().getComponent<ThreatHud>();
         ASSERT_NE(hud, nullptr);
     }
