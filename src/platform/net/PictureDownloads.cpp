@@ -3,8 +3,6 @@
 #include "platform/core/World.h"
 #include "platform/host/ImageCodec.h"
 #include "platform/log/Log.h"
-#include "platform/log/LogText.h"
-#include "platform/render/Texture.h"
 
 #include <curl/curl.h>
 
@@ -23,18 +21,6 @@ namespace {
 
 // Pictures from outside are drawn with their lower left corner at the element's origin.
 constexpr glm::vec2 kPivot(0.0f, 0.0f);
-constexpr std::string_view kFailureEnd = "-----------------";
-
-std::string shorten(std::string_view text) { return LogText::shorten(text); }
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
 void initCurlOnce() {
     static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
     if (!done) Log::error("picture downloads: libcurl failed to initialise");
@@ -184,52 +170,7 @@ PictureDownloads::~PictureDownloads() {
     }
 }
 
-void PictureDownloads::setLimits(const Limits& limits) {
-    limits_ = limits;
-    limits_.maxSide = std::clamp(limits_.maxSide, 1, ImageCodec::kMaxSide);
-}
-
-bool PictureDownloads::allowedScheme(std::string_view url) {
-    return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://") ||
-           startsWithNoCase(url, "file://");
-}
-
-SpritePtr PictureDownloads::cached(std::string_view url) const {
-    auto it = entries_.find(url);
-    return it == entries_.end() ? nullptr : it->second.picture;
-}
-
-std::size_t PictureDownloads::pendingCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [](const auto& e) { return e.second.pending; }));
-}
-
-void PictureDownloads::request(std::string_view url, Done done, const Object* owner) {
-    Waiter waiter{std::move(done), owner ? RefBase(owner->id()) : RefBase(), owner != nullptr};
-    auto it = entries_.find(url);
-    if (it == entries_.end()) it = entries_.emplace(std::string(url), Entry{}).first;
-    Entry& entry = it->second;
-    entry.waiters.push_back(std::move(waiter));
-    if (entry.pending) return; // shared with the transfer already running
-    if (entry.picture) {
-        // Kept: answered next frame, as every answer is.
-        refused_.push_back(Finished{it->first, entry.picture, {}});
-        entry.pending = true;
-        return;
-    }
-    entry.pending = true;
-    const std::string& key = it->first;
-    std::string failure;
-    if (key.empty())
-        failure = "the address is empty";
-    else if (!allowedScheme(key))
-        failure = "only http, https and file addresses are fetched";
-    else if (limits_.offline)
-        failure = "downloads are off";
-    if (!failure.empty()) {
-        refused_.push_back(Finished{key, nullptr, std::move(failure)});
-        return;
-    }
+void PictureDownloads::start(const std::string& key) {
     startWorker();
     {
         std::lock_guard lock(shared_->mutex);
@@ -237,7 +178,6 @@ void PictureDownloads::request(std::string_view url, Done done, const Object* ow
         ++shared_->inFlight;
         if (shared_->multi) curl_multi_wakeup(static_cast<CURLM*>(shared_->multi));
     }
-    ++transfers_;
 }
 
 void PictureDownloads::startWorker() {
@@ -359,46 +299,8 @@ void PictureDownloads::deliver() {
         for (Finished& f : shared.finished) done.push_back(std::move(f));
         shared.finished.clear();
     }
-    for (Finished& f : done) {
-        auto it = entries_.find(f.url);
-        if (it == entries_.end()) continue;
-        Entry& entry = it->second;
-        entry.pending = false;
-        if (f.picture) {
-            if (!entry.picture) entry.keptAt = ++keepCounter_;
-            entry.picture = f.picture;
-        } else {
-            Log::error("picture download '{}': {}{}", shorten(f.url), f.failure, kFailureEnd);
-        }
-        // Taken out first: a requester may ask for the same address again.
-        std::vector<Waiter> waiters = std::move(entry.waiters);
-        entry.waiters.clear();
-        if (!entry.picture) entries_.erase(it);
-        for (Waiter& w : waiters) {
-            if (w.bound && !w.owner) continue;
-            if (w.done) w.done(f.picture);
-        }
-    }
-    if (!done.empty()) evict();
+    handOut(done);
 }
-
-void PictureDownloads::evict() {
-    std::size_t bytes = 0;
-    for (const auto& [url, e] : entries_)
-        if (e.picture && e.picture->texture()) bytes += e.picture->texture()->pixels().size();
-    while (bytes > kCacheBytes) {
-        auto oldest = entries_.end();
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.picture && !it->second.pending &&
-                (oldest == entries_.end() || it->second.keptAt < oldest->second.keptAt))
-                oldest = it;
-        if (oldest == entries_.end()) break;
-        bytes -= oldest->second.picture->texture()->pixels().size();
-        entries_.erase(oldest);
-    }
-}
-
-void PictureDownloads::onFrameStart(World&) { deliver(); }
 
 bool PictureDownloads::waitIdle(double seconds) {
     {

@@ -79,6 +79,8 @@ public:
 
     // "http", "https" or "file" in any case followed by "://"; false for anything else.
     static bool allowedScheme(std::string_view url);
+    // Whether `text` starts with `prefix`, in any ASCII case (schemes, host names).
+    static bool startsWithNoCase(std::string_view text, std::string_view prefix);
 
     // Hands finished transfers to their requesters; run at the start of each frame.
     void deliver();
@@ -123,6 +125,12 @@ private:
         void* multi = nullptr; // the worker's curl multi handle, for wake-ups; null once it ends
         bool ended = false;    // the worker has left its loop
     };
+
+    // The backend's transfer of an address that passed the checks; its result comes back
+    // through finish().
+    void start(const std::string& url);
+    // Answers the waiters of what finished and keeps the pictures.
+    void handOut(std::vector<Finished>& done);
 
     void startWorker();
     static void workerLoop(const std::shared_ptr<Shared>& shared);
